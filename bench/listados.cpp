@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "accountinglink/contexto_sesion.h"
 #include "base_bench.h"
 #include "inventory/listings/listado_stock.h"
 #include "platform/printing/sesion_impresion.h"

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "base_bench.h"
+#include "core/lectura_campos.h"
+#include "core/moneda_bd.h"
 #include "platform/printing/sesion_impresion.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/sentencia_repetida.h"
@@ -189,15 +191,65 @@ long LecturaDelMotor(sql::Conexion& con, const CondicionSQL& c)
     return filas;
 }
 
-// The program's read of the statement as a report reads it: every field of every row, each
-// taken where the recordset holds it (Recordset::LeeCampo, as the report reads its fields).
+// The program's read of the statement as a report reads it: every field of every row taken
+// straight from the row as what a reader takes it for, by the column's kind (a text as its
+// string, a whole number, an amount's ten-thousandths, a day: sql::CamposFila, as the
+// orders-by-account report reads its fields), and where the reader leaves a value to Campo's,
+// that value converted as the report converts it.
 long LecturaDelPrograma(sql::Conexion& con, const CondicionSQL& c)
 {
     const auto rs = con.Ejecuta(c.texto, c.valores);
     long filas = 0;
+    if (!rs || rs->EOF_()) return filas;
+    enum class Uso { Texto, Entero, Moneda, Fecha, Valor };
+    std::vector<Uso> usos;
+    for (int i = 0; i < rs->Columnas().size(); ++i) {
+        // The column's kind from its first value (on SQLite a Null has none: it reads as a text).
+        switch (rs->Campo(i).typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong: usos.push_back(Uso::Entero); break;
+        case QMetaType::Double: usos.push_back(Uso::Moneda); break;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime: usos.push_back(Uso::Fecha); break;
+        case QMetaType::QString:
+        case QMetaType::UnknownType: usos.push_back(Uso::Texto); break;
+        default: usos.push_back(Uso::Valor);
+        }
+    }
+    using Leido = sql::CamposFila::Leido;
+    sql::CamposFila campos(*rs);
     const auto toma = [](const QVariant& v) { benchmark::DoNotOptimize(v); };
-    for (; rs && !rs->EOF_(); rs->MoveNext(), ++filas)
-        for (int i = 0; i < rs->Columnas().size(); ++i) rs->LeeCampo(i, toma);
+    for (; !rs->EOF_(); rs->MoveNext(), ++filas)
+        for (int i = 0; i < int(usos.size()); ++i) {
+            switch (usos[size_t(i)]) {
+            case Uso::Texto: {
+                const QString* t = nullptr;
+                if (campos.Texto(i, t) == Leido::Otro) benchmark::DoNotOptimize(NuloATexto(campos, i));
+                else benchmark::DoNotOptimize(t);
+                break;
+            }
+            case Uso::Entero: {
+                qint64 n = 0;
+                if (campos.Entero(i, n) == Leido::Otro) benchmark::DoNotOptimize(NuloALargo(campos, i));
+                else benchmark::DoNotOptimize(n);
+                break;
+            }
+            case Uso::Moneda: {
+                qint64 d = 0;
+                if (campos.Diezmilesimos(i, d) == Leido::Otro) benchmark::DoNotOptimize(LeeMoneda(campos, i));
+                else benchmark::DoNotOptimize(d);
+                break;
+            }
+            case Uso::Fecha: {
+                QDate f;
+                if (campos.Fecha(i, f) == Leido::Otro) benchmark::DoNotOptimize(NuloAFecha(campos, i));
+                else benchmark::DoNotOptimize(f);
+                break;
+            }
+            case Uso::Valor: campos.Valor(i, toma); break;
+            }
+        }
     return filas;
 }
 

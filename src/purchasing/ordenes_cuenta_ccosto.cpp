@@ -7,6 +7,7 @@
 #include "budget/presupuesto_disponible.h"
 #include "catalogs/impresion_comun.h"
 #include "core/basedatos.h"
+#include "core/lectura_campos.h"
 #include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/textos_fecha.h"
@@ -123,9 +124,10 @@ FinReporteOrdenes ImprimeOrdenesCuentaCCosto(const ConexionRef& con, const Filtr
               cImporte = columna("ORDC_Importe"), cImpuesto = columna("ORDC_Impuesto"), cTotal = columna("ORDC_Total"),
               cFolio = columna("SMSC_FolioORC"), cFecha = columna("ORDC_FechaELAB"), cProveedor = columna("PRO_Nombre"),
               cDescripcion = columna("SMSD_Descripcion");
-    // Each field is read where the recordset holds it, with no variant copied out for it.
-    const auto texto = [&rs](int c) { return rs->LeeCampo(c, [](const QVariant& v) { return NuloATexto(v); }); };
-    const auto moneda = [&rs](int c) { return rs->LeeCampo(c, [](const QVariant& v) { return LeeMoneda(v); }); };
+    // Each field is taken straight from the row as what the line uses it for.
+    sql::CamposFila campos(*rs);
+    const auto texto = [&campos](int c) { return NuloATexto(campos, c); };
+    const auto moneda = [&campos](int c) { return LeeMoneda(campos, c); };
     for (; !rs->EOF_(); rs->MoveNext()) {
         const QString cc = texto(cCCosto);
         const QString cta = texto(cCuenta);
@@ -149,8 +151,7 @@ FinReporteOrdenes ImprimeOrdenesCuentaCCosto(const ConexionRef& con, const Filtr
             gImpresora.ModoImpresion(12);
         }
         const RenglonCuentaCCosto renglon{moneda(cCantidad), moneda(cImporte), moneda(cImpuesto), moneda(cTotal)};
-        gImpresora.ImprimeFormato(detalle, rs->LeeCampo(cFolio, [](const QVariant& v) { return NuloALargo(v); }),
-                                  catalogos::FechaDiaMesAnio(rs->LeeCampo(cFecha, [](const QVariant& v) { return NuloAFecha(v); })),
+        gImpresora.ImprimeFormato(detalle, NuloALargo(campos, cFolio), catalogos::FechaDiaMesAnio(NuloAFecha(campos, cFecha)),
                                   texto(cProveedor), texto(cDescripcion), renglon.cantidad, renglon.importe, renglon.impuesto,
                                   renglon.total);
         ccAnterior = cc;

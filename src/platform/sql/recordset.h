@@ -12,6 +12,7 @@
 
 namespace provexa::sql {
 
+class CamposFila;
 class ResultadoPostgres;
 
 // The column layout of a result, shared by every recordset a cached statement returns.
@@ -69,6 +70,7 @@ public:
     const std::vector<QVariantList>& Filas() const;
 
 private:
+    friend class CamposFila;
     // The field where it is held; one held nowhere (out of the set, or read on the server from
     // another thread) is made into `espacio`.
     const QVariant& CampoEnLugar(int indice, QVariant& espacio) const;

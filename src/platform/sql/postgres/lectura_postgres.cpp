@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QTime>
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -278,6 +279,35 @@ QVariant ValorDeTextoPostgres(const char* v, int n, int i, const ColumnasPostgre
         if (const QVariant* mismo = MismoTextoAscii(anterior, v, n)) return *mismo;
         return QVariant(QString::fromUtf8(v, n));
     }
+}
+
+bool DiezmilesimosDeTextoPostgres(QByteArrayView t, qint64& valor)
+{
+    // The server writes a NUMERIC as [-]digits[.digits], never with an exponent; NaN and any
+    // other shape are left to the caller.
+    qsizetype k = 0;
+    const bool negativo = k < t.size() && t[k] == '-';
+    if (negativo) ++k;
+    qint64 d = 0;
+    int enteros = 0, decimales = -1;
+    for (; k < t.size(); ++k) {
+        const char c = t[k];
+        if (c == '.' && decimales < 0) {
+            decimales = 0;
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        if (decimales >= 0 && ++decimales > 4) return false;
+        if (decimales < 0) ++enteros;
+        // Negative amounts are summed as negatives, so the most negative count still fits.
+        if (__builtin_mul_overflow(d, qint64(10), &d) || __builtin_add_overflow(d, negativo ? -(c - '0') : c - '0', &d))
+            return false;
+    }
+    if (enteros == 0 || decimales == 0) return false;
+    for (int n = std::max(decimales, 0); n < 4; ++n)
+        if (__builtin_mul_overflow(d, qint64(10), &d)) return false;
+    valor = d;
+    return true;
 }
 
 FinFilasPostgres LeeFilasPostgres(PGconn* con, const SentenciaPostgres& s, const PorFilaPostgres& porFila)

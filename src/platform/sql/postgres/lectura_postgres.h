@@ -66,6 +66,10 @@ QVariant ValorPostgres(const PGresult* res, int fila, int i, const ColumnasPostg
 // The same from the value's text (`n` bytes, followed by a zero byte) of column `i`, not Null.
 QVariant ValorDeTextoPostgres(const char* v, int n, int i, const ColumnasPostgres& c, const QVariant* anterior = nullptr);
 
+// A NUMERIC's text written plainly ([-]digits[.digits], at most four decimals) as its exact
+// count of ten-thousandths; false for any other shape (NaN, more decimals) or one beyond 64 bits.
+bool DiezmilesimosDeTextoPostgres(QByteArrayView texto, qint64& valor);
+
 // How a statement read a row at a time ended.
 struct FinFilasPostgres {
     std::optional<ColumnasPostgres> columnas;  // none when the statement only wrote

@@ -41,6 +41,10 @@ public:
     // is read again. A value held nowhere (read from another thread than the one that walks
     // the rows) is made into `espacio`.
     const QVariant& ValorEnLugar(int fila, int i, QVariant& espacio) const;
+    // The result as the server wrote it and its columns' types, for a reader that converts the
+    // values' texts itself (CamposFila): valid while the object lives.
+    const pg_result* Crudo() const { return res_; }
+    const ColumnasPostgres& Tipos() const { return *columnas_; }
     // Every row converted, once (on as many threads as a large result is worth); the same values
     // Valor gives.
     const std::vector<QVariantList>& Todas() const;

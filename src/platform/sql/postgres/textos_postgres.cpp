@@ -50,33 +50,8 @@ bool FilaPostgres::Entero(int i, qint64& valor) const
 
 bool FilaPostgres::Diezmilesimos(int i, qint64& valor) const
 {
-    // The server writes a NUMERIC as [-]digits[.digits], never with an exponent; NaN and any
-    // other shape are left to the caller.
     if (Nulo(i) || columnas_.oids[size_t(i)] != kOidNumericPostgres) return false;
-    const QByteArrayView t = Texto(i);
-    qsizetype k = 0;
-    const bool negativo = k < t.size() && t[k] == '-';
-    if (negativo) ++k;
-    qint64 d = 0;
-    int enteros = 0, decimales = -1;
-    for (; k < t.size(); ++k) {
-        const char c = t[k];
-        if (c == '.' && decimales < 0) {
-            decimales = 0;
-            continue;
-        }
-        if (c < '0' || c > '9') return false;
-        if (decimales >= 0 && ++decimales > 4) return false;
-        if (decimales < 0) ++enteros;
-        // Negative amounts are summed as negatives, so the most negative count still fits.
-        if (__builtin_mul_overflow(d, qint64(10), &d) || __builtin_add_overflow(d, negativo ? -(c - '0') : c - '0', &d))
-            return false;
-    }
-    if (enteros == 0 || decimales == 0) return false;
-    for (int n = std::max(decimales, 0); n < 4; ++n)
-        if (__builtin_mul_overflow(d, qint64(10), &d)) return false;
-    valor = d;
-    return true;
+    return DiezmilesimosDeTextoPostgres(Texto(i), valor);
 }
 
 struct TextosPostgres::Datos {
