@@ -431,7 +431,7 @@ bool ConfirmaCuentaAlmacen(const sql::ConexionRef& contable, const QString& cuen
                     QString(), Botones::SiNo, Icono::Pregunta) == Respuesta::Si;
 }
 
-bool BuscaCuentaEnCelda(RejillaDatos& rejilla, VistaCatalogo& vista, int anchoClave)
+bool BuscaCuentaEnCelda(const sql::ConexionRef& contable, RejillaDatos& rejilla, VistaCatalogo& vista, int anchoClave)
 {
     ui::BusquedaCatalogo b;
     b.FldTipoDB = false;
@@ -446,9 +446,7 @@ bool BuscaCuentaEnCelda(RejillaDatos& rejilla, VistaCatalogo& vista, int anchoCl
     b.FldSCveMaxLen = 0;
     b.FldFind = 1;
     b.TipoFldCve = 1;
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    b.contable = ctx.contable;
+    b.contable = contable;
     const QString codigo = ConexionContableParaVentana() ? vista.Localiza(b).trimmed() : QString();
     if (codigo.isEmpty() || codigo == QStringLiteral("0")) return false;
     rejilla.EscribeEnCelda(codigo);

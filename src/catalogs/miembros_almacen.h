@@ -28,9 +28,9 @@ bool ConfirmaCuentaAlmacen(const QString& cuenta);
 bool ConfirmaCuentaAlmacen(const sql::ConexionRef& contable, const QString& cuenta);
 
 // F3 in an account column: the accounts of the accounting database in the search dialog (keys of
-// up to `anchoClave` characters), on the accounting connection of its own context. A chosen
-// account goes into the current cell as if typed there and the cell is validated. True when one
-// was chosen.
-bool BuscaCuentaEnCelda(RejillaDatos& rejilla, VistaCatalogo& vista, int anchoClave);
+// up to `anchoClave` characters), on `contable`, the accounting connection of the window's
+// handler (a company without accounting database is told so). A chosen account goes into the
+// current cell as if typed there and the cell is validated. True when one was chosen.
+bool BuscaCuentaEnCelda(const sql::ConexionRef& contable, RejillaDatos& rejilla, VistaCatalogo& vista, int anchoClave);
 
 }  // namespace provexa::catalogos
