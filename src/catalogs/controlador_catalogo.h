@@ -157,7 +157,7 @@ private:
     QString Descripcion(int fila) const;
     // The required own columns hold something (all but `salvo`, the one being validated).
     bool PropiasLlenas(int fila, int salvo = -1) const;
-    bool PropiaConValor(int propia, const QString& texto) const;
+    bool PropiaConValor(int propia, int fila) const;
     QString ValorPropia(int propia, const QString& texto) const;
     bool Completo(int fila) const;
     int ColIndicador() const { return m_.ColumnaIndicador(); }
