@@ -400,11 +400,11 @@ TEST_P(LoginDueno, UsuariosGruposYClavesSeCambianSobreElLoginDelPropietario)
     captura.nombre = QStringLiteral("cajera");
     captura.clave = captura.confirmacion = QStringLiteral("Caja2026x");
     dialogos->logins = {std::nullopt, LoginTecleado{estacion.Usuario, estacion.Contrasena}};
-    EXPECT_EQ(GuardaUsuario(con, captura).estado, ResultadoUsuario::Estado::Fallo);
-    EXPECT_EQ(GuardaUsuario(con, captura).estado, ResultadoUsuario::Estado::Fallo);
+    EXPECT_EQ(GuardaUsuario(con, captura, gUsuarioID).estado, ResultadoUsuario::Estado::Fallo);
+    EXPECT_EQ(GuardaUsuario(con, captura, gUsuarioID).estado, ResultadoUsuario::Estado::Fallo);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM AU_Usuario")), 1);
     dialogos->logins = {dueno};
-    EXPECT_EQ(GuardaUsuario(con, captura).estado, ResultadoUsuario::Estado::Guardado);
+    EXPECT_EQ(GuardaUsuario(con, captura, gUsuarioID).estado, ResultadoUsuario::Estado::Guardado);
     EXPECT_EQ(Cajas(), 3);
 
     // The administrator puts her in the administrators' group.
