@@ -185,11 +185,11 @@ TEST_P(LoginDueno, RestaurarEliminarEInicializarPidenAlPropietario)
     bool ok = false;
 
     dialogos->Limpia();
-    EXPECT_FALSE(admin::RestauraBaseDatos(datos, otra, respaldo, false, false).hecho);
+    EXPECT_FALSE(admin::RestauraBaseDatos(datos, gEmpClave, otra, respaldo, false, false).hecho);
     EXPECT_EQ(Cajas(), 1);
     EXPECT_FALSE(sql::ExisteBaseDatos(datos, otra, &ok));
     dialogos->logins = {dueno};
-    EXPECT_TRUE(admin::RestauraBaseDatos(datos, otra, respaldo, false, false).hecho) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(admin::RestauraBaseDatos(datos, gEmpClave, otra, respaldo, false, false).hecho) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(sql::ExisteBaseDatos(datos, otra, &ok));
 
     // Deleting: a wrong login refused, the owner's taken.
