@@ -769,7 +769,8 @@ Validacion ControladorCatalogo::ValidaCelda(int fila, int columna, const QString
         }
         // A value that must be confirmed is confirmed whenever it is typed, so a row saved later
         // (when its other cells are filled) never carries one that was refused.
-        if (propia.confirma && !texto.trimmed().isEmpty() && !propia.confirma(valor)) {
+        if (propia.confirma && !texto.trimmed().isEmpty() &&
+            !vista_.EnTrabajo([&](const ContextoSesion& ctx) { return propia.confirma(ctx, valor); })) {
             tecleando_ = false;
             rejilla_.AbandonaEdicion();
             vista_.FocoRejilla();

@@ -11,6 +11,7 @@
 #include "ui/busqueda.h"
 
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace provexa::catalogos {
@@ -29,6 +30,9 @@ public:
     virtual QString Localiza(const ui::BusquedaCatalogo& busqueda) = 0;
     virtual void AbreImpresion(const QString& forma) = 0;
     virtual void Descarga() = 0;
+    // Runs a step of the grid's rules that is a piece of work of its own (the confirmation of
+    // a typed value) on the context the window makes for it; its answer.
+    virtual bool EnTrabajo(const std::function<bool(const ContextoSesion&)>& paso) = 0;
 };
 
 // Colours of the grid, as RGB (each comment gives the stored blue-green-red number).

@@ -178,7 +178,7 @@ MiembroCatalogo MiembroAlmacen()
                                  QStringLiteral("Cuenta contable"), 1980, 30);
     cuenta.tooltip = QStringLiteral("Cuenta contable del almacén, <F3> para buscarla.");
     cuenta.requerida = true;
-    cuenta.confirma = [](const QString& texto) { return ConfirmaCuentaAlmacen(texto); };
+    cuenta.confirma = [](const ContextoSesion& ctx, const QString& texto) { return ConfirmaCuentaAlmacen(ctx, texto); };
     cuenta.ayudaFoco =
         QStringLiteral("Cuenta: Cuenta contable a la que se integrarán las entradas y salidas a este almacén");
     cuenta.ayudaCambio = QStringLiteral("Cuenta: hasta 30 caracteres");
@@ -405,11 +405,8 @@ const std::vector<MiembroCatalogo>& MiembrosAlmacen()
     return miembros;
 }
 
-bool ConfirmaCuentaAlmacen(const QString& cuenta)
+bool ConfirmaCuentaAlmacen(const ContextoSesion& ctx, const QString& cuenta)
 {
-    // Checking the typed account is a piece of work of its own.
-    ContextoSesion ctx;
-    ctx.AbreContable();
     // Without accounting database the account cannot be checked: the row waits for it.
     if (!ConexionContableParaVentana()) return false;
     return ConfirmaCuentaAlmacen(ctx.contable, cuenta);

@@ -22,9 +22,10 @@ const std::vector<MiembroCatalogo>& MiembrosAlmacen();
 // The warehouse account typed in the grid, looked up in the accounting database: an account it
 // does not hold is reported ("La cuenta no esta registrada"), one it holds is shown by name and
 // must be confirmed. The typed text is compared as it is (no pattern); a failed look-up is
-// reported and refuses the account. The first is the cell's check, a piece of work with its own
-// context (a company without accounting database is told so); the second runs on `contable`.
-bool ConfirmaCuentaAlmacen(const QString& cuenta);
+// reported and refuses the account. The first is the cell's check, on the context of the
+// window's step (a company without accounting database is told so); the second runs on
+// `contable`.
+bool ConfirmaCuentaAlmacen(const ContextoSesion& ctx, const QString& cuenta);
 bool ConfirmaCuentaAlmacen(const sql::ConexionRef& contable, const QString& cuenta);
 
 // F3 in an account column: the accounts of the accounting database in the search dialog (keys of
