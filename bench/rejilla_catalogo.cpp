@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "accountinglink/contexto_sesion.h"
 #include "catalogs/controlador_catalogo.h"
 #include "catalogs/forms/frm_catalogo.h"
 #include "catalogs/procedimientos_catalogos.h"
@@ -60,6 +61,11 @@ public:
     QString Localiza(const ui::BusquedaCatalogo&) override { return QStringLiteral("0"); }
     void AbreImpresion(const QString&) override {}
     void Descarga() override {}
+    bool EnTrabajo(const std::function<bool(const ContextoSesion&)>& paso) override
+    {
+        ContextoSesion ctx;
+        return paso(ctx);
+    }
     bool barra = true;
 };
 

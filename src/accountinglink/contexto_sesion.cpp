@@ -26,7 +26,7 @@ ContextoSesion::ContextoSesion()
     : empresa(gConexion),
       contable(EnlaceContableEnSuHilo(QStringLiteral("tomar la conexión para un trabajo")) ? gConexionContable
                                                                                           : nullptr),
-      claveEmpresa(gEmpClave), usuario(gUsuarioID), fecha(gFechaProceso)
+      claveEmpresa(gEmpClave), usuario(gUsuarioID), ccostosUsuario(gCCostosUsuario), fecha(gFechaProceso)
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What one piece of work hands down to the rules and look-ups it calls: the company connection,
-// the accounting connection, the company key, the user and the process date. It is made where
+// the accounting connection, the company key, the user, the user's cost centres and the process
+// date. It is made where
 // the work starts (a window's handler, a session run, a payout) and lives as long as the work;
 // what it opened it closes at its end. The rules and look-ups it is handed to run on its
 // connections as they are: they never open, close or keep alive a connection they were handed,
@@ -8,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,11 +21,12 @@ namespace provexa {
 
 class ContextoSesion {
 public:
-    // The session's: its company connection, company key, user and process date, with the
-    // accounting connection as it is (AbreContable opens it for the length of the context; off the
-    // link's thread none, EnlaceContableEnSuHilo).
+    // The session's: its company connection, company key, user, user's cost centres and process
+    // date, with the accounting connection as it is (AbreContable opens it for the length of the
+    // context; off the link's thread none, EnlaceContableEnSuHilo).
     ContextoSesion();
     // Connections the caller opened and keeps (a workstation's own): nothing is opened or closed.
+    // The user's cost centres are none until the caller sets them.
     ContextoSesion(ConexionRef empresa, ConexionRef contable, int claveEmpresa, long usuario = 0,
                    const QDate& fecha = {});
     ContextoSesion(const ContextoSesion&) = delete;
@@ -48,6 +51,9 @@ public:
     QString sinContable;
     int claveEmpresa = 0;
     long usuario = 0;
+    // The cost centres the user may work with, as AccesoCCostoUsuario reads them ("00" admits
+    // every one for user 0).
+    QStringList ccostosUsuario;
     QDate fecha;
 
 private:

@@ -204,7 +204,7 @@ bool GuardaAccesoEnlaceContable(const EnlaceContable& e)
     return GuardaAccesoEnlace(kEnlaceContable, e.servidorConta, e.base, {e.usuario.trimmed(), e.contrasena.trimmed()});
 }
 
-void SellaEnlaceContableAnterior(sql::Conexion& con)
+void SellaEnlaceContableAnterior(sql::Conexion& con, int empresa)
 {
     CParametros& p = Parametros();
     const QString anterior = p.EMP_DBaseContableCta;
@@ -223,7 +223,7 @@ void SellaEnlaceContableAnterior(sql::Conexion& con)
     // Only the text just read is replaced: a link saved meanwhile stands.
     if (con.EjecutaCambio(QStringLiteral("UPDATE GEN_Empresa SET EMP_DBaseContable = ? WHERE EMP_Clave = ? AND "
                                          "EMP_DBaseContable = ?"),
-                          {nuevo, gEmpClave, anterior}) < 0)
+                          {nuevo, empresa, anterior}) < 0)
         return;
     p.EMP_DBaseContableCta = nuevo;
     EscribeLog(QStringLiteral("El usuario del enlace con Vantrel pasó de la base de datos de la empresa a los accesos "
@@ -399,7 +399,7 @@ bool EnlazaContabilidadAlIniciarSesion()
     // A new connection object for the session; the previous company's is closed.
     if (gConexionContable) gConexionContable->Cierra();
     gConexionContable.reset();
-    if (gConexion) SellaEnlaceContableAnterior(*gConexion);
+    if (gConexion) SellaEnlaceContableAnterior(*gConexion, gEmpClave);
     const QStringList t = TokensEnlaceContable(p.EMP_DBaseContableCta);
     if (t.size() >= 2) {
         if (!AbreDesdeTokens(t)) {

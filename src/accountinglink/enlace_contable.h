@@ -61,9 +61,9 @@ bool GuardaAccesoEnlaceContable(const EnlaceContable& e);
 std::optional<EnlaceContable> LeeEnlaceContable(const QString& ajuste);
 // A session's setting written by an earlier version, whose login and password are in it in the
 // earlier cipher: when this installation still has that key, they move to this workstation's
-// accesses and the company row keeps the setting without them (the session's too). Said in the
-// log either way.
-void SellaEnlaceContableAnterior(sql::Conexion& con);
+// accesses and the row of company `empresa` keeps the setting without them (the session's too).
+// Said in the log either way.
+void SellaEnlaceContableAnterior(sql::Conexion& con, int empresa);
 
 // The session's accounting link (its connection object, its scopes, its error dialogs) belongs
 // to the program's main thread. On it: true. Off it: false, having logged the refusal of

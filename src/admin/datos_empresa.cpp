@@ -346,7 +346,7 @@ ResultadoGuardado GuardaDatosEmpresa(const ConexionRef& con, int claveEmpresa, D
         return ResultadoGuardado::Fallo;
     }
     if (d.version) ++*d.version;
-    if (!Parametros().LeerParametros()) ManejaErrorBD(con);
+    if (!Parametros().LeerParametros(con, claveEmpresa)) ManejaErrorBD(con);
     EnlazaContabilidadAlIniciarSesion();
     return ResultadoGuardado::Guardado;
 }

@@ -339,7 +339,7 @@ QString NombreBaseRestaurada(sql::Motor motor, const QString& tecleado)
     return sql::NombreBaseDatosCompleto(motor, tecleado);
 }
 
-ResultadoMantenimiento RestauraBaseDatos(const sql::DatosConexion& actual, const QString& nombreTecleado,
+ResultadoMantenimiento RestauraBaseDatos(const sql::DatosConexion& actual, int empresa, const QString& nombreTecleado,
                                          const QString& archivo, bool reemplaza, bool porTabla,
                                          const std::function<void(int)>& progreso)
 {
@@ -408,7 +408,7 @@ ResultadoMantenimiento RestauraBaseDatos(const sql::DatosConexion& actual, const
         r.hecho = true;
         r.agregaALista = true;
         // What accounting holds for documents the restored database no longer has ends the message.
-        const QString polizas = PolizasSinDocumentoTrasRestaurar(sql::DatosDeBase(actual, nombre), gEmpClave);
+        const QString polizas = PolizasSinDocumentoTrasRestaurar(sql::DatosDeBase(actual, nombre), empresa);
         // The restored tables are new objects: the workstations' login gets its rights on them again.
         const bool derechos = DerechosEstacionesTrasRestaurar(sql::DatosDeBase(*dueno, nombre));
         QString hecha = QStringLiteral("La base de datos ") + nombre + QStringLiteral(" fue restaurada satisfactoriamente.");

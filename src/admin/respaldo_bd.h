@@ -176,9 +176,11 @@ QString NombreBaseRestaurada(sql::Motor motor, const QString& tecleado);
 
 // The restore step: checks the fields, refuses an existing database unless `reemplaza` and the
 // user agrees, refuses while other workstations are connected, closes this program's own
-// connections to it (waiting with `progreso`), restores, opens them again and says how it went.
-ResultadoMantenimiento RestauraBaseDatos(const sql::DatosConexion& actual, const QString& nombre, const QString& archivo,
-                                         bool reemplaza, bool porTabla, const std::function<void(int)>& progreso = {});
+// connections to it (waiting with `progreso`), restores, opens them again and says how it went,
+// with what accounting holds for documents of company `empresa` the restored database lacks.
+ResultadoMantenimiento RestauraBaseDatos(const sql::DatosConexion& actual, int empresa, const QString& nombre,
+                                         const QString& archivo, bool reemplaza, bool porTabla,
+                                         const std::function<void(int)>& progreso = {});
 
 // The deletion step: asks first, then refuses, closes and waits as a restore does. Deleting the
 // database of the main connection ends the session (`cierraSesion`); any failure opens this

@@ -372,7 +372,7 @@ bool CapturaResguardo::Guarda()
         if (!BorraPendientesResguardo(c, activos)) return PasoActivos::Fallido;
         const QString quienes = compartido_ ? QStringLiteral(" Responsables: %1").arg(responsables.size())
                                             : QStringLiteral(" Responsable: %1 %2").arg(destino.clave).arg(destino.nombre.trimmed());
-        RecordTrace(c, kModuloBitacoraResguardos, esNuevo ? 1 : 3,
+        RecordTrace(c, usuario_, kModuloBitacoraResguardos, esNuevo ? 1 : 3,
                     QStringLiteral("Resguardo: %1").arg(n) + quienes + DatosBITResguardo());
         return t.Confirma() ? PasoActivos::Hecho : PasoActivos::Fallido;
     });

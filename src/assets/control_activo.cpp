@@ -69,7 +69,7 @@ QString SinApostrofosActivo(const QString& texto)
     return t.replace(QLatin1Char('\''), QChar(0x00B4));
 }
 
-ControlActivo::ControlActivo(sql::ConexionRef con) : con_(con), registro_(con) {}
+ControlActivo::ControlActivo(sql::ConexionRef con, long usuario) : con_(con), registro_(con, usuario) {}
 
 AperturaActivo ControlActivo::Abre(const sql::ConexionRef& contable)
 {

@@ -32,7 +32,8 @@ enum class AperturaActivo {
 
 class ControlActivo {
 public:
-    explicit ControlActivo(sql::ConexionRef con);
+    // `usuario`: the window's user, whom the audit log records the writes under.
+    ControlActivo(sql::ConexionRef con, long usuario);
 
     // The company's name (client rules compared as written) and the name of the company-list
     // entry in use (compared upper-cased).

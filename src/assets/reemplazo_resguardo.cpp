@@ -6,7 +6,6 @@
 #include "assets/catalogo_personal.h"
 #include "assets/movimientos_activos.h"
 #include "assets/unidad_activos.h"
-#include "core/consultas_empresa.h"
 #include "core/valores.h"
 #include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
@@ -100,10 +99,7 @@ std::vector<int32_t> ClavesResponsables(const std::vector<ResponsableReemplazo>&
 
 }  // namespace
 
-ReemplazoResguardo::ReemplazoResguardo(sql::ConexionRef con) : con_(std::move(con))
-{
-    empresa = NombreEmpresa();
-}
+ReemplazoResguardo::ReemplazoResguardo(sql::ConexionRef con) : con_(std::move(con)) {}
 
 void ReemplazoResguardo::Limpia()
 {

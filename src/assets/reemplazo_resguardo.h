@@ -67,7 +67,8 @@ public:
     int32_t ultimoQuitado = 0;
     int claveDire = 0, claveDepa = 0;  // destination of a reassignment
     bool areaHabilitada = false;       // direction and department may be typed
-    // The company's name (the partial-save rule of one client); read from the company tables.
+    // The company's name (the partial-save rule of one client), as the window's company tables
+    // give it.
     QString empresa;
 
     // After a save: the new receipt M (0 when every asset went back to the warehouse) and the

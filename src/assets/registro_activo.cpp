@@ -298,7 +298,7 @@ bool RegistroActivo::Graba(DatosActivo& d)
         if (!GuardaImagen(con, guardado.clave, guardado.archivoImagen)) return PasoActivos::Fallido;
         // A new asset enters the warehouse; its responsibles take it out again.
         if (!EntraAlmacenActivo(con, guardado.clave) || !GuardaResponsables(con, guardado)) return PasoActivos::Fallido;
-        RecordTrace(con, kModuloBitacoraActivos, 1, TextoBitacoraActivo(guardado));
+        RecordTrace(con, usuario_, kModuloBitacoraActivos, 1, TextoBitacoraActivo(guardado));
         return t.Confirma() ? PasoActivos::Hecho : PasoActivos::Fallido;
     });
     if (hecho) d = guardado;
@@ -331,7 +331,7 @@ bool RegistroActivo::Modifica(DatosActivo& d)
                               valores) < 0 ||
             !GuardaImagen(con, guardado.clave, guardado.archivoImagen) || !GuardaResponsables(con, guardado))
             return PasoActivos::Fallido;
-        RecordTrace(con, kModuloBitacoraActivos, 3, TextoBitacoraActivo(guardado));
+        RecordTrace(con, usuario_, kModuloBitacoraActivos, 3, TextoBitacoraActivo(guardado));
         return t.Confirma() ? PasoActivos::Hecho : PasoActivos::Fallido;
     });
     if (hecho) d = guardado;
@@ -358,7 +358,7 @@ bool RegistroActivo::Borra(const DatosActivo& d)
         if (con.EjecutaCambio(QStringLiteral("UPDATE INV_Activo SET ACT_Eliminado = 1, ACT_Fecha = ? WHERE ACT_Clave = ?"),
                               {hoy, d.clave}) < 0)
             return PasoActivos::Fallido;
-        RecordTrace(con, kModuloBitacoraActivos, 2, TextoBitacoraActivo(d));
+        RecordTrace(con, usuario_, kModuloBitacoraActivos, 2, TextoBitacoraActivo(d));
         return t.Confirma() ? PasoActivos::Hecho : PasoActivos::Fallido;
     });
 }

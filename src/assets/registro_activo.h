@@ -78,7 +78,8 @@ struct ResguardoElegido {
 
 class RegistroActivo {
 public:
-    explicit RegistroActivo(sql::ConexionRef con) : con_(std::move(con)) {}
+    // `usuario`: the user the audit log records the writes under (the window's).
+    RegistroActivo(sql::ConexionRef con, long usuario) : con_(std::move(con)), usuario_(usuario) {}
 
     // The employee keys of the responsibles list, in its order.
     std::vector<int32_t> responsables;
@@ -115,6 +116,7 @@ private:
     // now, is refused as a document changed elsewhere.
     PasoActivos ConfirmaResguardo(sql::Conexion& con, DatosActivo& d);
     sql::ConexionRef con_;
+    long usuario_ = 0;
 };
 
 }  // namespace provexa::activos

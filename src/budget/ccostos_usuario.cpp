@@ -18,7 +18,7 @@ AccesoCCosto AccesoCCostoUsuario(const QString& ccosto, const QStringList& autor
 
 AccesoCCosto AccesoCCostoUsuario(const ContextoSesion& ctx, const QString& ccosto)
 {
-    return AccesoCCostoUsuario(ccosto, gCCostosUsuario, ctx.usuario);
+    return AccesoCCostoUsuario(ccosto, ctx.ccostosUsuario, ctx.usuario);
 }
 
 AccesoCCosto AccesoCCostoUsuario(const QString& ccosto)

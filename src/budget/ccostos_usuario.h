@@ -15,7 +15,7 @@ enum class AccesoCCosto { Permitido, SinCentrosAutorizados, NoPermitido };
 AccesoCCosto AccesoCCostoUsuario(const QString& ccosto, const QStringList& autorizados, long usuarioId);
 // The same for the session's user (gCCostosUsuario, gUsuarioID).
 AccesoCCosto AccesoCCostoUsuario(const QString& ccosto);
-// The same for the context's user (the session's list, gCCostosUsuario, is the logged user's).
+// The same for the context's user and cost centres.
 AccesoCCosto AccesoCCostoUsuario(const ContextoSesion& ctx, const QString& ccosto);
 
 // What a report that checks cost centres says to a user who has none, titled "VALIDAR PRESUPUESTO".

@@ -89,6 +89,11 @@ std::optional<QString> PartidaAlternaDestino(const ContextoSesion& ctx, long fol
     return PartidaAlternaDeEmpresa(*ctx.empresa, ctx.claveEmpresa, folioOrden, ok);
 }
 
+std::optional<QString> PartidaAlternaDestino(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden, bool& ok)
+{
+    return PartidaAlternaDeEmpresa(con, ctx.claveEmpresa, folioOrden, ok);
+}
+
 namespace {
 
 bool ComprometidoNoCabe(sql::Conexion& con, const QString& cuenta)
@@ -423,36 +428,43 @@ bool BloqueaCuentasDe(sql::Conexion& con, const std::vector<LineaOrden>& lineas)
 // mark releases, and its undo commits again, only what the order still had committed, never the
 // received part a second time.
 template <class Linea>
-bool QuitaLiquidadoEnParte(sql::Conexion& con, qlonglong folio, std::vector<Linea>& lineas)
+bool QuitaLiquidadoEnParte(const ContextoSesion& ctx, sql::Conexion& con, qlonglong folio, std::vector<Linea>& lineas)
 {
     LiquidadoPorLinea liquidado;
-    if (!LiquidadoEnParteOC(con, long(folio), liquidado)) return false;
+    if (!LiquidadoEnParteOC(ctx, con, long(folio), liquidado)) return false;
     ApartaLiquidadoOC(lineas, std::move(liquidado), false);
     return true;
 }
 
 // The procedures commit or release under the lock of the order's budget keys too, so they never
 // slip between another workstation's check and its commitment.
-bool Compromete(LlamadaProcedimiento& p, int signo)
+bool Compromete(const ContextoSesion& ctx, LlamadaProcedimiento& p, int signo)
 {
     const qlonglong folio = p.Arg(0).toLongLong();
     const auto fecha = FechaOrden(p.con, folio);
     if (!fecha) return false;
     std::vector<LineaOrden> lineas;
-    return LeeLineasOrden(p.con, folio, lineas) && QuitaLiquidadoEnParte(p.con, folio, lineas) &&
+    return LeeLineasOrden(p.con, folio, lineas) && QuitaLiquidadoEnParte(ctx, p.con, folio, lineas) &&
            BloqueaCuentasDe(p.con, lineas) && Compromete(p.con, lineas, *fecha, signo);
 }
 
-bool ComprometePresupuesto(LlamadaProcedimiento& p) { return Compromete(p, 1); }
+// A procedure is called by name with the order's folio alone, as the session's work: its
+// company is the session's, taken once at its door.
+bool ComprometePresupuesto(LlamadaProcedimiento& p)
+{
+    const ContextoSesion ctx;
+    return Compromete(ctx, p, 1);
+}
 bool DesComprometePresupuesto(LlamadaProcedimiento& p)
 {
+    const ContextoSesion ctx;
     const qlonglong folio = p.Arg(0).toLongLong();
     if (const LiberacionDeLineas* l = LiberacionDeLineas::Para(p.con, long(folio))) {
         std::vector<LineaComprometida> lineas = l->lineas;
-        return (l->sinParciales || QuitaLiquidadoEnParte(p.con, folio, lineas)) &&
+        return (l->sinParciales || QuitaLiquidadoEnParte(ctx, p.con, folio, lineas)) &&
                ComprometeLineas(p.con, lineas, l->fecha, -1, l->previa);
     }
-    return Compromete(p, -1);
+    return Compromete(ctx, p, -1);
 }
 
 std::optional<CifrasContables> CifrasEnContable(const ConexionRef& contable, int mes, const QString& cuenta,

@@ -63,6 +63,8 @@ QString ExpresionCuentaAcoplada(const QString& colCuenta);
 std::optional<QString> PartidaAlternaDestino(const ConexionRef& con, long folioOrden, bool& ok);
 // The same on the context's company connection and company.
 std::optional<QString> PartidaAlternaDestino(const ContextoSesion& ctx, long folioOrden, bool& ok);
+// The same for the context's company on `con`, the connection its work writes on.
+std::optional<QString> PartidaAlternaDestino(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden, bool& ok);
 
 // Takes, for the caller's transaction on `con` (or the call's own when none is open), the lock
 // of the budget keys of the accounts given: every check and commitment of budget and every

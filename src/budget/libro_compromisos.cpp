@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/comprometido.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/moneda_bd.h"
@@ -106,8 +107,10 @@ bool Escribe(LlamadaProcedimiento& p, Escritor e)
     }
 
     if (e == Escritor::Orden && !m.partida.isEmpty()) {
+        // Called by name with the row alone: the order's company is the session's.
+        const ContextoSesion ctx;
         bool ok = true;
-        const auto alt = PartidaAlternaDestino(std::shared_ptr<sql::Conexion>(&p.con, [](sql::Conexion*) {}), m.folio, ok);
+        const auto alt = PartidaAlternaDestino(ctx, p.con, m.folio, ok);
         if (!ok) return false;
         m.partidaAlterna = alt && *alt == m.partida;
     }

@@ -199,7 +199,7 @@ FinConsulta ConsultarPresupuestoDisponible(const ContextoSesion& ctx, const Filt
         }
         if (!s.Encontrado) return FinConsulta::Falla;
         if (p.EMP_PttosValidarCuentayCCosto) {
-            if (gCCostosUsuario.isEmpty()) {
+            if (ctx.ccostosUsuario.isEmpty()) {
                 Mensaje(kSinCCostosAutorizados,
                         Icono::Critico, kTitulo);
                 return FinConsulta::SinCCostosUsuario;

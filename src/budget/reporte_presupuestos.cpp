@@ -136,7 +136,7 @@ FinReportePresupuestos GenerarReportePresupuestos(const ContextoSesion& ctx, Rep
         const Moneda comprometido = imp->EOF_() ? Moneda() : LeeMoneda(imp->Campo(QStringLiteral("Importe")));
         const SaldoMensualCuenta s = PresupuestoMensualCuenta(ctx.contable, cuenta, porCC ? pcontad : QString());
         if (p.EMP_PttosValidarCuentayCCosto) {
-            if (gCCostosUsuario.isEmpty()) {
+            if (ctx.ccostosUsuario.isEmpty()) {
                 Mensaje(kSinCCostosAutorizados,
                         Icono::Critico, kCaption);
                 return FinReportePresupuestos::SinCCostosUsuario;

@@ -94,15 +94,17 @@ bool ControladorCatalogo::PropiasLlenas(int fila, int salvo) const
     return true;
 }
 
-bool ControladorCatalogo::PropiaConValor(int propia, const QString& texto) const
+bool ControladorCatalogo::PropiaConValor(int propia, int fila) const
 {
+    const int columna = 2 + propia;
+    const QString texto = rejilla_.Celda(fila, columna);
     switch (m_.propias[propia].clase) {
     case ClasePropia::Texto: return !texto.trimmed().isEmpty();
     case ClasePropia::Entero: return Val(texto) > 0;
     case ClasePropia::Casilla: return texto == QStringLiteral("1");
     case ClasePropia::Importe: break;
     }
-    return QuitaComasMoneda(texto) > Moneda();
+    return rejilla_.Figura(fila, columna) > Moneda();
 }
 
 QString ControladorCatalogo::ValorPropia(int propia, const QString& texto) const
@@ -131,7 +133,7 @@ QString ControladorCatalogo::Formatea(int propia, const QString& texto) const
 {
     const QString& plantilla = m_.propias[propia].plantilla;
     if (plantilla.isEmpty()) return texto;
-    return impresion::FormatoImagen(QuitaComasMoneda(texto).Texto(), plantilla);
+    return impresion::FormatoImagen(RejillaDatos::FiguraDe(texto).Texto(), plantilla);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -161,12 +163,13 @@ bool ControladorCatalogo::ManejaCatalogo(int fila, int accion, int orden)
             break;
         case ParametroCatalogo::Descripcion: valores << rejilla_.Celda(fila, 1); break;
         case ParametroCatalogo::Propia: {
-            const QString celda = rejilla_.Celda(fila, 2 + p.indice);
+            const int columna = 2 + p.indice;
+            const QString celda = rejilla_.Celda(fila, columna);
             switch (m_.propias[p.indice].clase) {
             case ClasePropia::Texto: valores << celda.trimmed(); break;
             case ClasePropia::Entero: valores << static_cast<int>(Val(celda)); break;
             case ClasePropia::Casilla: valores << (celda == QStringLiteral("1")); break;
-            case ClasePropia::Importe: valores << QuitaComasMoneda(celda).ADoble(); break;
+            case ClasePropia::Importe: valores << rejilla_.Figura(fila, columna).ADoble(); break;
             }
             break;
         }
@@ -601,7 +604,7 @@ void ControladorCatalogo::Ayuda(bool alCambiar)
     } else if (const int p = ColPropia(c); p >= 0) {
         const ColumnaPropia& propia = m_.propias[p];
         texto = !alCambiar ? propia.ayudaFoco
-                           : (PropiaConValor(p, rejilla_.Celda(f, c)) ? propia.ayudaCambioConValor : propia.ayudaCambio);
+                           : (PropiaConValor(p, f) ? propia.ayudaCambioConValor : propia.ayudaCambio);
     } else if (c == ColIndicador()) {
         texto = alCambiar ? m_.ayudaIndicador : m_.ayudaIndicadorFoco;
     }
@@ -737,7 +740,7 @@ Validacion ControladorCatalogo::ValidaCelda(int fila, int columna, const QString
 
     if (const int p = ColPropia(columna); p >= 0) {
         const ColumnaPropia& propia = m_.propias[p];
-        if (propia.clase == ClasePropia::Importe && QuitaComasMoneda(texto) > Moneda::DeDoble(propia.maximo)) {
+        if (propia.clase == ClasePropia::Importe && RejillaDatos::FiguraDe(texto) > Moneda::DeDoble(propia.maximo)) {
             Error(propia.mensajeMaximo);
             tecleando_ = false;
             rejilla_.AbandonaEdicion();
@@ -766,7 +769,8 @@ Validacion ControladorCatalogo::ValidaCelda(int fila, int columna, const QString
         }
         // A value that must be confirmed is confirmed whenever it is typed, so a row saved later
         // (when its other cells are filled) never carries one that was refused.
-        if (propia.confirma && !texto.trimmed().isEmpty() && !propia.confirma(valor)) {
+        if (propia.confirma && !texto.trimmed().isEmpty() &&
+            !vista_.EnTrabajo([&](const ContextoSesion& ctx) { return propia.confirma(ctx, valor); })) {
             tecleando_ = false;
             rejilla_.AbandonaEdicion();
             vista_.FocoRejilla();

@@ -11,6 +11,7 @@
 #include "ui/busqueda.h"
 
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace provexa::catalogos {
@@ -29,6 +30,9 @@ public:
     virtual QString Localiza(const ui::BusquedaCatalogo& busqueda) = 0;
     virtual void AbreImpresion(const QString& forma) = 0;
     virtual void Descarga() = 0;
+    // Runs a step of the grid's rules that is a piece of work of its own (the confirmation of
+    // a typed value) on the context the window makes for it; its answer.
+    virtual bool EnTrabajo(const std::function<bool(const ContextoSesion&)>& paso) = 0;
 };
 
 // Colours of the grid, as RGB (each comment gives the stored blue-green-red number).
@@ -157,7 +161,7 @@ private:
     QString Descripcion(int fila) const;
     // The required own columns hold something (all but `salvo`, the one being validated).
     bool PropiasLlenas(int fila, int salvo = -1) const;
-    bool PropiaConValor(int propia, const QString& texto) const;
+    bool PropiaConValor(int propia, int fila) const;
     QString ValorPropia(int propia, const QString& texto) const;
     bool Completo(int fila) const;
     int ColIndicador() const { return m_.ColumnaIndicador(); }

@@ -178,7 +178,7 @@ MiembroCatalogo MiembroAlmacen()
                                  QStringLiteral("Cuenta contable"), 1980, 30);
     cuenta.tooltip = QStringLiteral("Cuenta contable del almacén, <F3> para buscarla.");
     cuenta.requerida = true;
-    cuenta.confirma = [](const QString& texto) { return ConfirmaCuentaAlmacen(texto); };
+    cuenta.confirma = [](const ContextoSesion& ctx, const QString& texto) { return ConfirmaCuentaAlmacen(ctx, texto); };
     cuenta.ayudaFoco =
         QStringLiteral("Cuenta: Cuenta contable a la que se integrarán las entradas y salidas a este almacén");
     cuenta.ayudaCambio = QStringLiteral("Cuenta: hasta 30 caracteres");
@@ -405,11 +405,8 @@ const std::vector<MiembroCatalogo>& MiembrosAlmacen()
     return miembros;
 }
 
-bool ConfirmaCuentaAlmacen(const QString& cuenta)
+bool ConfirmaCuentaAlmacen(const ContextoSesion& ctx, const QString& cuenta)
 {
-    // Checking the typed account is a piece of work of its own.
-    ContextoSesion ctx;
-    ctx.AbreContable();
     // Without accounting database the account cannot be checked: the row waits for it.
     if (!ConexionContableParaVentana()) return false;
     return ConfirmaCuentaAlmacen(ctx.contable, cuenta);
@@ -431,7 +428,7 @@ bool ConfirmaCuentaAlmacen(const sql::ConexionRef& contable, const QString& cuen
                     QString(), Botones::SiNo, Icono::Pregunta) == Respuesta::Si;
 }
 
-bool BuscaCuentaEnCelda(RejillaDatos& rejilla, VistaCatalogo& vista, int anchoClave)
+bool BuscaCuentaEnCelda(const sql::ConexionRef& contable, RejillaDatos& rejilla, VistaCatalogo& vista, int anchoClave)
 {
     ui::BusquedaCatalogo b;
     b.FldTipoDB = false;
@@ -446,9 +443,7 @@ bool BuscaCuentaEnCelda(RejillaDatos& rejilla, VistaCatalogo& vista, int anchoCl
     b.FldSCveMaxLen = 0;
     b.FldFind = 1;
     b.TipoFldCve = 1;
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    b.contable = ctx.contable;
+    b.contable = contable;
     const QString codigo = ConexionContableParaVentana() ? vista.Localiza(b).trimmed() : QString();
     if (codigo.isEmpty() || codigo == QStringLiteral("0")) return false;
     rejilla.EscribeEnCelda(codigo);

@@ -22,15 +22,16 @@ const std::vector<MiembroCatalogo>& MiembrosAlmacen();
 // The warehouse account typed in the grid, looked up in the accounting database: an account it
 // does not hold is reported ("La cuenta no esta registrada"), one it holds is shown by name and
 // must be confirmed. The typed text is compared as it is (no pattern); a failed look-up is
-// reported and refuses the account. The first is the cell's check, a piece of work with its own
-// context (a company without accounting database is told so); the second runs on `contable`.
-bool ConfirmaCuentaAlmacen(const QString& cuenta);
+// reported and refuses the account. The first is the cell's check, on the context of the
+// window's step (a company without accounting database is told so); the second runs on
+// `contable`.
+bool ConfirmaCuentaAlmacen(const ContextoSesion& ctx, const QString& cuenta);
 bool ConfirmaCuentaAlmacen(const sql::ConexionRef& contable, const QString& cuenta);
 
 // F3 in an account column: the accounts of the accounting database in the search dialog (keys of
-// up to `anchoClave` characters), on the accounting connection of its own context. A chosen
-// account goes into the current cell as if typed there and the cell is validated. True when one
-// was chosen.
-bool BuscaCuentaEnCelda(RejillaDatos& rejilla, VistaCatalogo& vista, int anchoClave);
+// up to `anchoClave` characters), on `contable`, the accounting connection of the window's
+// handler (a company without accounting database is told so). A chosen account goes into the
+// current cell as if typed there and the cell is validated. True when one was chosen.
+bool BuscaCuentaEnCelda(const sql::ConexionRef& contable, RejillaDatos& rejilla, VistaCatalogo& vista, int anchoClave);
 
 }  // namespace provexa::catalogos

@@ -12,6 +12,10 @@
 
 #include "platform/dialogs/dialogos.h"
 
+namespace provexa {
+class ContextoSesion;
+}
+
 namespace provexa::catalogos {
 
 // Help texts the grid catalogues share.
@@ -41,9 +45,9 @@ struct ColumnaPropia {
     QString ayudaCambioConValor;  // the same when the cell holds a value above 0 (text: not empty)
     bool guardaVacia = false;     // an emptied cell is saved too (a cleared location)
     bool marcaTecleo = true;      // typing in it locks the toolbar and colours the cell when left
-    // Asks whether a typed value may be stored (an account the accounting database must know);
-    // false: the cell keeps what the table holds.
-    std::function<bool(const QString&)> confirma;
+    // Asks whether a typed value may be stored (an account the accounting database must know),
+    // on the context the window makes for the check; false: the cell keeps what the table holds.
+    std::function<bool(const ContextoSesion&, const QString&)> confirma;
     QString mensajeVacia;         // an emptied cell is refused with this notice
     bool ordena = false;          // its heading button sorts the list (orden 2 and on)
     bool protegida = false;       // the cursor does not stop on it and it cannot be changed

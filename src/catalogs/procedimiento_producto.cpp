@@ -1,6 +1,7 @@
 #include "catalogs/procedimiento_producto.h"
 
 #include "core/folios.h"
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "platform/sql/catalogo.h"
 #include "platform/sql/dialecto.h"
@@ -112,7 +113,7 @@ QVariant ValorColumna(const LlamadaProcedimiento& p, const ColumnaGuardada& c)
         const QDate fecha = crudo.typeId() == QMetaType::QDateTime ? crudo.toDateTime().date() : crudo.toDate();
         return fecha.isValid() ? QVariant(fecha) : QVariant(QMetaType(QMetaType::QDate));
     }
-    if (EsImporte(c.posicion)) return QuitaComasMoneda(crudo).ADoble();
+    if (EsImporte(c.posicion)) return LeeMoneda(crudo).ADoble();
     if (EsIndicador(c.posicion)) return NuloABooleano(crudo) ? 1 : 0;
     return qlonglong(NuloALargo(crudo));
 }

@@ -5,6 +5,7 @@
 #include "catalogs/procedimientos_niveles.h"
 
 #include "core/folios.h"
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/errores.h"
@@ -128,7 +129,7 @@ bool Guarda(const MiembroCatalogo& m, LlamadaProcedimiento& p)
         }
         case ClasePropia::Entero: valores << NuloALargo(v); break;
         case ClasePropia::Casilla: valores << (NuloABooleano(v) ? 1 : 0); break;
-        case ClasePropia::Importe: valores << QuitaComasMoneda(v).ADoble(); break;
+        case ClasePropia::Importe: valores << LeeMoneda(v).ADoble(); break;
         }
     }
     if (m.conIndicador) {

@@ -1,5 +1,6 @@
 #include "catalogs/productos.h"
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/nombres_contables.h"
 #include "catalogs/procedimiento_producto.h"
 #include "core/basedatos.h"
@@ -30,6 +31,12 @@ long Nativo(const QList<sql::ErrorBD>& errores)
 RegistroProducto::RegistroProducto(sql::ConexionRef con, VentanaProducto& ventana)
     : con_(std::move(con)), ventana_(ventana)
 {
+}
+
+RegistroProducto::ConContable::ConContable(RegistroProducto& r, const ContextoSesion& ctx) : r_(r)
+{
+    r_.contable_ = ctx.contable;
+    r_.usuario_ = ctx.usuario;
 }
 
 void RegistroProducto::PonHayCambios(bool valor)
@@ -193,7 +200,7 @@ RegistroProducto::Resultado RegistroProducto::Guardar()
         if (LlamaGuardar(t, nuevo ? QString() : codigo) == Resultado::Falla) return Resultado::Falla;
     }
     campos.Codigo = codigo;
-    RecordTrace(modulo_bitacora::kProducto, nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
+    RecordTrace(*con_, usuario_, modulo_bitacora::kProducto, nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
                 TextoBitacora(false));
     MensajeALTA = false;
     return Resultado::Bien;
@@ -525,7 +532,7 @@ void RegistroProducto::Baja()
             ManejaErrorBD(con_);
         return;
     }
-    RecordTrace(modulo_bitacora::kProducto, accion_bitacora::kCancelacion, TextoBitacora(true));
+    RecordTrace(*con_, usuario_, modulo_bitacora::kProducto, accion_bitacora::kCancelacion, TextoBitacora(true));
     ManejaProducto(accion::kUltimo);
     ventana_.EscribeBtnDEFAULT(int(BotonBarra::Otro));
 }

@@ -30,6 +30,8 @@ class Transaccion;
 
 namespace provexa {
 
+class ContextoSesion;
+
 // Operations of the product: 1 divide, 2 multiply, 3 none, 0 nothing chosen.
 enum OperacionProducto { kSinOperacion = 0, kDividir = 1, kMultiplicar = 2, kNada = 3 };
 
@@ -212,12 +214,17 @@ std::optional<RechazoProducto> RevisaClavesGuardado(const sql::ConexionRef& con,
 
 class RegistroProducto {
 public:
-    // The accounting connection of the window's handler now running (its context's), for the
-    // account's name and format while the handler calls the routine; none outside it.
+    // The context of the window's handler now running: its accounting connection, for the
+    // account's name and format, and its user, for the audit log, while the handler calls the
+    // routine; none outside it.
     class ConContable {
     public:
-        ConContable(RegistroProducto& r, sql::ConexionRef contable) : r_(r) { r_.contable_ = std::move(contable); }
-        ~ConContable() { r_.contable_.reset(); }
+        ConContable(RegistroProducto& r, const ContextoSesion& ctx);
+        ~ConContable()
+        {
+            r_.contable_.reset();
+            r_.usuario_ = 0;
+        }
         ConContable(const ConContable&) = delete;
         ConContable& operator=(const ConContable&) = delete;
 
@@ -297,6 +304,7 @@ private:
 
     sql::ConexionRef con_;
     sql::ConexionRef contable_;
+    long usuario_ = 0;
     VentanaProducto& ventana_;
     bool hayCambios_ = false;
     bool reintentar_ = false;

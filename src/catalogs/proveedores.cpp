@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
 #include "catalogs/proveedor.h"
@@ -384,7 +385,8 @@ bool NumeroExteriorValido(const QString& texto)
     return texto.trimmed().compare(QStringLiteral("S/N"), Qt::CaseInsensitive) == 0 || Val(texto) >= 1;
 }
 
-std::optional<RechazoProveedor> RevisaGuardadoProveedor(const CamposProveedor& c, const QString& nombreCuenta)
+std::optional<RechazoProveedor> RevisaGuardadoProveedor(const ContextoSesion& ctx, const CamposProveedor& c,
+                                                        const QString& nombreCuenta)
 {
     // Every check runs: a clerk told one missing field per click fills the form in as many
     // tries as it has gaps. One gap keeps its own message; several are named together, and the
@@ -416,7 +418,7 @@ std::optional<RechazoProveedor> RevisaGuardadoProveedor(const CamposProveedor& c
           FocoProveedor::Ciudad, true);
     falta(Parametros().PAR_RFCProveedor && c.RFC.trimmed().isEmpty(),
           "El campo RFC es dato requerido. Favor de verificar su captura...", "R.F.C.", FocoProveedor::RFC, true);
-    falta(Parametros().EMP_EnlaceContable && !NombreEmpresa().contains(QStringLiteral("Marseno")) &&
+    falta(Parametros().EMP_EnlaceContable && !NombreEmpresa(ctx.empresa, ctx.claveEmpresa).contains(QStringLiteral("Marseno")) &&
               (nombreCuenta.isEmpty() || c.Cuenta.trimmed().isEmpty()),
           "El campo Cuenta es dato requerido. Favor de verificar su captura...", "Cuenta Contable",
           FocoProveedor::PrimeraCuenta, true);

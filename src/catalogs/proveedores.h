@@ -25,6 +25,8 @@
 
 namespace provexa {
 
+class ContextoSesion;
+
 // Action codes of ManejaProveedor.
 namespace accion_proveedor {
 constexpr int kLeer = 1;
@@ -162,8 +164,9 @@ struct RechazoProveedor {
 // The save's checks in their order; nothing when every one passes. One failing check gives its
 // own message; several give one message that names every missing field. The focus is the
 // first's. `nombreCuenta` is the name shown beside the account. Values the columns cannot mean
-// are named after them (or alone), as the save would refuse them.
-std::optional<RechazoProveedor> RevisaGuardadoProveedor(const CamposProveedor& c, const QString& nombreCuenta);
+// are named after them (or alone), as the save would refuse them. The company is the context's.
+std::optional<RechazoProveedor> RevisaGuardadoProveedor(const ContextoSesion& ctx, const CamposProveedor& c,
+                                                        const QString& nombreCuenta);
 
 // An exterior number is "S/N" in any letter case or a number of at least 1.
 bool NumeroExteriorValido(const QString& texto);

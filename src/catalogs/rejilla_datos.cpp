@@ -251,6 +251,8 @@ QStringList RejillaDatos::Valores(int fila) const
     return fila >= 0 && fila < Renglones() ? filas_[fila].celdas : QStringList();
 }
 
+Moneda RejillaDatos::FiguraDe(const QString& texto) { return QuitaComasMoneda(texto); }
+
 void RejillaDatos::Ordena(int columna, bool ascendente, std::function<bool(const QString&, const QString&)> menor)
 {
     if (columna < 0 || columna >= Columnas() || Renglones() < 2) return;
@@ -260,7 +262,7 @@ void RejillaDatos::Ordena(int columna, bool ascendente, std::function<bool(const
             auto orden = std::make_shared<QCollator>(QLocale(QLocale::Spanish, QLocale::Mexico));
             menor = [orden](const QString& a, const QString& b) { return orden->compare(a, b) < 0; };
         } else {
-            menor = [](const QString& a, const QString& b) { return QuitaComasMoneda(a) < QuitaComasMoneda(b); };
+            menor = [](const QString& a, const QString& b) { return FiguraDe(a) < FiguraDe(b); };
         }
     }
     // Blank cells (the empty rows below the data) stay below in either direction.

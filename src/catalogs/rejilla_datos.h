@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/valores.h"
+
 namespace provexa::catalogos {
 
 enum class TipoColumna { Digitos, Texto, Numero, Casilla, Oculta };
@@ -165,6 +167,11 @@ public:
     void QuitaRenglon(int fila);
     QString Celda(int fila, int columna) const;
     void PonCelda(int fila, int columna, const QString& texto);
+    // The figure a cell shows ("," of its picture dropped): the grid's texts are read as amounts
+    // here, once, and the rules above take the value. FiguraDe reads a text on its way into a
+    // cell (the editor's) the same way.
+    Moneda Figura(int fila, int columna) const { return FiguraDe(Celda(fila, columna)); }
+    static Moneda FiguraDe(const QString& texto);
     QColor ColorFondo(int fila, int columna) const;
     QColor ColorTexto(int fila, int columna) const;
     void PonColorFondo(int fila, int columna, const QColor& c);

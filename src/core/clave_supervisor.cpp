@@ -38,22 +38,29 @@ bool PideClaveSupervisor()
     return aceptada;
 }
 
-void PideCambioFechaProceso()
+QDate PideCambioFechaProceso()
 {
     if (Instalados().cambiaFecha) Instalados().cambiaFecha();
+    // The dialog moves the session's own date.
+    return gFechaProceso;
 }
 
-QDate AplicaFechaMinimaProceso(const QDate& fecha, bool procesado, const QDate& hoy, const QString& pregunta)
+QDate AplicaFechaMinimaProceso(const QDate& fecha, const QDate& fechaProceso, bool procesado, const QDate& hoy,
+                               const QString& pregunta)
 {
-    if (!procesado && gFechaProceso.isValid() && fecha.isValid() && gFechaProceso > fecha) {
-        if (Pregunta(pregunta, {}, Botones::SiNoCancelar, Icono::Pregunta) == Respuesta::Si) {
-            PideCambioFechaProceso();
-            if (!(gFechaProceso > fecha)) return fecha;
-        }
+    if (!procesado && fechaProceso.isValid() && fecha.isValid() && fechaProceso > fecha) {
+        if (Pregunta(pregunta, {}, Botones::SiNoCancelar, Icono::Pregunta) == Respuesta::Si &&
+            !(PideCambioFechaProceso() > fecha))
+            return fecha;
         return hoy;
     }
     if (fecha.isValid() && fecha > hoy) return hoy;
     return fecha;
+}
+
+QDate AplicaFechaMinimaProceso(const QDate& fecha, bool procesado, const QDate& hoy, const QString& pregunta)
+{
+    return AplicaFechaMinimaProceso(fecha, gFechaProceso, procesado, hoy, pregunta);
 }
 
 }  // namespace provexa

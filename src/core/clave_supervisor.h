@@ -21,14 +21,18 @@ extern bool gClaveSupervisorOK;
 bool PideClaveSupervisor();
 
 // Shows the process-date dialog modally; when it returns, gFechaProceso holds the date in
-// force (unchanged when the user gave up or the password was refused).
-void PideCambioFechaProceso();
+// force (unchanged when the user gave up or the password was refused), which it returns.
+QDate PideCambioFechaProceso();
 
 // The date rule of the documents that move the process date. A date before the process date
-// of a document not yet processed asks `pregunta` (Yes/No/Cancel); Yes moves the process date
-// (supervisor password, PideCambioFechaProceso) and the date stays when the process date no
-// longer is after it; otherwise it becomes today. A date after today becomes today. Returns the
-// date the document keeps.
+// `fechaProceso` (the work's) of a document not yet processed asks `pregunta` (Yes/No/Cancel);
+// Yes moves the process date (supervisor password, PideCambioFechaProceso) and the date stays
+// when the moved date no longer is after it; otherwise it becomes today. A date after today
+// becomes today. Returns the date the document keeps.
+QDate AplicaFechaMinimaProceso(const QDate& fecha, const QDate& fechaProceso, bool procesado, const QDate& hoy,
+                               const QString& pregunta);
+// The same from the session's process date (gFechaProceso), for the callers that do not hand
+// their context's date down yet.
 QDate AplicaFechaMinimaProceso(const QDate& fecha, bool procesado, const QDate& hoy, const QString& pregunta);
 
 // The dialogs used from now on: `pideClave` shows the password dialog modally and sets

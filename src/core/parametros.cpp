@@ -81,20 +81,20 @@ private:
     bool ok_ = true;
 };
 
-RecordsetRef LeeFila(const QString& texto)
+RecordsetRef LeeFila(const ConexionRef& con, int empresa, const QString& texto)
 {
     LiberaRecordsetGlobal();
-    if (!gConexion) {
+    if (!con) {
         sql::Err().Raise(3709, QStringLiteral("La conexión no puede usarse para esta operación."));
         return nullptr;
     }
-    return gConexion->Ejecuta(texto, {gEmpClave});
+    return con->Ejecuta(texto, {empresa});
 }
 
-bool FaltaRegistro(const RecordsetRef& rs)
+bool FaltaRegistro(const RecordsetRef& rs, int empresa)
 {
     if (!rs->EOF_()) return false;
-    sql::Err().Raise(kSinRegistroActual, QStringLiteral("No hay registro actual de la empresa %1.").arg(gEmpClave));
+    sql::Err().Raise(kSinRegistroActual, QStringLiteral("No hay registro actual de la empresa %1.").arg(empresa));
     return true;
 }
 
@@ -307,19 +307,19 @@ CDBINSGRAL& DBINSGRAL()
     return d;
 }
 
-bool CParametros::LeerParametros()
+bool CParametros::LeerParametros(const ConexionRef& con, int empresa)
 {
-    auto rs = LeeFila(QStringLiteral("SELECT * FROM GEN_Empresa WHERE EMP_Clave = ?"));
-    if (!rs || FaltaRegistro(rs) || !CopiaEmpresa(*this, rs)) return false;
+    auto rs = LeeFila(con, empresa, QStringLiteral("SELECT * FROM GEN_Empresa WHERE EMP_Clave = ?"));
+    if (!rs || FaltaRegistro(rs, empresa) || !CopiaEmpresa(*this, rs)) return false;
     int segmentos = 0;
     DivideSegmentos(EMP_SegmentoProducto, gSegmentosProducto, segmentos);
 
-    rs = LeeFila(QStringLiteral("SELECT * FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?"));
+    rs = LeeFila(con, empresa, QStringLiteral("SELECT * FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?"));
     if (!rs) return false;
     if (rs->EOF_()) ParametrosPorOmision(*this);
     else if (!CopiaParametros(*this, rs)) return false;
 
-    rs = LeeFila(QStringLiteral("SELECT * FROM GEN_Empresa_EtiquetasNombres WHERE EMP_Clave = ?"));
+    rs = LeeFila(con, empresa, QStringLiteral("SELECT * FROM GEN_Empresa_EtiquetasNombres WHERE EMP_Clave = ?"));
     if (!rs) return false;
     if (rs->EOF_()) EtiquetasPorOmision(*this);
     else if (!CopiaEtiquetas(*this, rs)) return false;
@@ -335,10 +335,10 @@ bool CParametros::LeerParametros()
 int CParametros::EMP_LongitudCuenta(int nivel) const { return Longitud(gLongitudesCuenta, nivel); }
 int CParametros::EMP_LongitudCCosto(int nivel) const { return Longitud(gLongitudesCCosto, nivel); }
 
-bool CDBINSGRAL::Leer()
+bool CDBINSGRAL::Leer(const ConexionRef& con, int empresa)
 {
-    const auto rs = LeeFila(QStringLiteral("SELECT * FROM GEN_Empresa WHERE EMP_Clave = ?"));
-    if (!rs || FaltaRegistro(rs)) return false;
+    const auto rs = LeeFila(con, empresa, QStringLiteral("SELECT * FROM GEN_Empresa WHERE EMP_Clave = ?"));
+    if (!rs || FaltaRegistro(rs, empresa)) return false;
     Lector l(rs);
     l.Texto(CIADIR, "EMP_CalleNumero", false);
     l.Texto(CIACOL, "EMP_Colonia", false);

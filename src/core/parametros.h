@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/sql/conexion.h"
+
 namespace provexa {
 
 class CParametros {
@@ -84,10 +86,10 @@ public:
     int EMP_NivelesCuenta = 0;
     int EMP_NivelesCCosto = 0;
 
-    // Loads every field above for gEmpClave from gConexion. A missing company row, a Null in a
-    // required column or a missing column is an error left in Err() for the caller (false);
-    // the fields already copied keep their new values.
-    bool LeerParametros();
+    // Loads every field above for company `empresa` from `con`. A missing company row, a Null
+    // in a required column or a missing column is an error left in Err() for the caller
+    // (false); the fields already copied keep their new values.
+    bool LeerParametros(const sql::ConexionRef& con, int empresa);
 
     // Width of an account (cost-centre) level counted from 0; out of range: the error handler
     // speaks and the result is 0.
@@ -98,8 +100,9 @@ public:
 class CDBINSGRAL {
 public:
     QString CIANOM, ERFC1, CIADIR, CIACOL, CIACODP, CIAPOB;
-    // Loads the six fields from the company row; false (error in Err()) when it cannot.
-    bool Leer();
+    // Loads the six fields from the row of company `empresa` on `con`; false (error in Err())
+    // when it cannot.
+    bool Leer(const sql::ConexionRef& con, int empresa);
 };
 
 // The process-wide records, created on first use.

@@ -109,7 +109,7 @@ long SiguienteNumeroUsuario(const ConexionRef& con)
     return NuloALargo(rs->Campo(QStringLiteral("MaxClave"))) + 1;
 }
 
-ResultadoUsuario GuardaUsuario(const ConexionRef& con, const CapturaUsuario& c)
+ResultadoUsuario GuardaUsuario(const ConexionRef& con, const CapturaUsuario& c, long autor)
 {
     using Estado = ResultadoUsuario::Estado;
     AsignaTablasMenu();
@@ -214,7 +214,7 @@ ResultadoUsuario GuardaUsuario(const ConexionRef& con, const CapturaUsuario& c)
                                     c.noUsuarioConta}) != 1)
                 return false;
             // The audit entry runs in a savepoint of its own: its failure is shown and the save goes on.
-            RecordTrace(*w, modulo_bitacora::kUsuario, accion_bitacora::kNuevo, TextoBitacora(c.id, nombreGuardado));
+            RecordTrace(*w, autor, modulo_bitacora::kUsuario, accion_bitacora::kNuevo, TextoBitacora(c.id, nombreGuardado));
             return c.id != 1 || AseguraGrupoSupervisores(*w);
         }
         QString sql = QStringLiteral("UPDATE %1 SET Usuario_Nombre = ?, Usuario_Vigente = ?, Usuario_Almacen = ?, "
@@ -232,7 +232,7 @@ ResultadoUsuario GuardaUsuario(const ConexionRef& con, const CapturaUsuario& c)
         sql += QStringLiteral(" WHERE Usuario_ID = ?");
         valores << qlonglong(c.id);
         if (w->EjecutaCambio(sql, valores) != 1) return false;
-        RecordTrace(*w, modulo_bitacora::kUsuario, accion_bitacora::kCambio, TextoBitacora(c.id, nombreGuardado));
+        RecordTrace(*w, autor, modulo_bitacora::kUsuario, accion_bitacora::kCambio, TextoBitacora(c.id, nombreGuardado));
         return true;
     });
     if (!hecho) {
@@ -245,7 +245,7 @@ ResultadoUsuario GuardaUsuario(const ConexionRef& con, const CapturaUsuario& c)
     return r;
 }
 
-EliminacionUsuario EliminaUsuario(const ConexionRef& con, long id)
+EliminacionUsuario EliminaUsuario(const ConexionRef& con, long id, long autor)
 {
     AsignaTablasMenu();
     bool ok = false;
@@ -269,7 +269,7 @@ EliminacionUsuario EliminaUsuario(const ConexionRef& con, long id)
         ManejaErrorBD(w);
         return EliminacionUsuario::Fallo;
     }
-    RecordTrace(*w, modulo_bitacora::kUsuario, accion_bitacora::kCancelacion, TextoBitacora(id, u->nombre));
+    RecordTrace(*w, autor, modulo_bitacora::kUsuario, accion_bitacora::kCancelacion, TextoBitacora(id, u->nombre));
     return EliminacionUsuario::Eliminado;
 }
 

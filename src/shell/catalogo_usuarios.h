@@ -70,13 +70,14 @@ struct ResultadoUsuario {
 // module; action new or change) and, for a new user 1, the administrators' group. A number
 // not above 0 is refused without a message; one above kUsuarioMaximo with one. When the saved
 // user is the one logged in and cost centres were marked, the session's list becomes them. A
-// failure is reported through the database-error handler and nothing is written.
-ResultadoUsuario GuardaUsuario(const ConexionRef& con, const CapturaUsuario& captura);
+// failure is reported through the database-error handler and nothing is written. `autor`: the
+// user making the change, whom the audit entry records.
+ResultadoUsuario GuardaUsuario(const ConexionRef& con, const CapturaUsuario& captura, long autor);
 
 enum class EliminacionUsuario { Eliminado, NoExiste, Protegido, Fallo };
 // Deletes a user and his rights in one transaction, with the audit entry. User 1 is refused
-// (with its message); a failure is reported and nothing is deleted.
-EliminacionUsuario EliminaUsuario(const ConexionRef& con, long id);
+// (with its message); a failure is reported and nothing is deleted. `autor` as for the save.
+EliminacionUsuario EliminaUsuario(const ConexionRef& con, long id, long autor);
 
 // The warehouse list: "0 Todos", then each active warehouse as its key, a blank and its name.
 QStringList EntradasAlmacen(const ConexionRef& con, bool* ok = nullptr);

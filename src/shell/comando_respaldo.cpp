@@ -2,7 +2,6 @@
 
 #include "admin/respaldo_programado.h"
 #include "core/consultas_empresa.h"
-#include "core/sesion.h"
 #include "platform/log.h"
 #include "platform/sql/backup/mantenimiento_bd.h"
 #include "shell/comando_contable.h"
@@ -26,12 +25,9 @@ int ComandoRespaldosProgramados(const QString& empresa, QTextStream& salida)
         salida << mensaje << Qt::endl;
         return 1;
     }
-    // The company's backup folder is read as the program reads it: on the main connection.
-    gConexion = con;
-    gEmpClave = e->Clave;
-    const admin::PasoRespaldo paso =
-        admin::EjecutaRespaldoProgramado(*con, con->datos(), e->NombreBD, RutaFisicaRespaldo(), QDateTime::currentDateTime(), &mensaje);
-    gConexion.reset();
+    // The company's backup folder, read on the command's own connection.
+    const admin::PasoRespaldo paso = admin::EjecutaRespaldoProgramado(
+        *con, con->datos(), e->NombreBD, RutaFisicaRespaldo(con, e->Clave), QDateTime::currentDateTime(), &mensaje);
     con->Cierra();
     salida << mensaje << Qt::endl;
     return paso == admin::PasoRespaldo::Fallido ? 1 : 0;

@@ -330,7 +330,8 @@ SituacionDespacho SituacionActual()
     s.enlaceContableOK = gEnlaceContableOK;
     s.empresaUsaEnlace = Parametros().EMP_EnlaceContable;
     s.empresaUsaLineas = Parametros().EMP_Linea;
-    s.nombreEmpresa = [] { return NombreEmpresa(); };
+    // The menu reads the session it belongs to.
+    s.nombreEmpresa = [] { return NombreEmpresa(gConexion, gEmpClave); };
     return s;
 }
 

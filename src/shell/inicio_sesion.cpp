@@ -370,7 +370,7 @@ ResultadoInicioSesion IniciaSesionEmpresa(const QString& usuario, const QString&
     gEmpClave = empClave;
 
     // The company parameters.
-    if (!Parametros().LeerParametros()) {
+    if (!Parametros().LeerParametros(gConexion, gEmpClave)) {
         ManejaErrorBD(gConexion);
         return termina(FinPaso::Login);
     }
@@ -390,7 +390,7 @@ ResultadoInicioSesion IniciaSesionEmpresa(const QString& usuario, const QString&
     if (gConexion->EnTransaccion()) gConexion->RollbackTrans();
 
     // The institution data.
-    if (!DBINSGRAL().Leer()) {
+    if (!DBINSGRAL().Leer(gConexion, gEmpClave)) {
         ManejaErrorBD(gConexion);
         return termina(FinPaso::Login);
     }

@@ -18,7 +18,7 @@ protected:
         Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa (EMP_Clave, EMP_Nombre, EMP_EnlaceContable, EMP_DBaseContable) "
                                "VALUES (1, 'MUNICIPIO DE PRUEBA', 0, '')"));
         Parametros() = CParametros{};
-        ASSERT_TRUE(Parametros().LeerParametros());
+        ASSERT_TRUE(Parametros().LeerParametros(gConexion, gEmpClave));
     }
 
     // The company as the editor loads it.

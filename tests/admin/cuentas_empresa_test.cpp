@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(con->Ejecuta(
             QStringLiteral("UPDATE GEN_Empresa SET EMP_EnlaceContable = 1, EMP_PttosValidarMixto = 1, EMP_DBaseContable = ?"),
             {ajuste}));
-        ASSERT_TRUE(Parametros().LeerParametros());
+        ASSERT_TRUE(Parametros().LeerParametros(gConexion, gEmpClave));
         ASSERT_TRUE(EnlazaContabilidadAlIniciarSesion());
         forma = new frmDatosEMPRESA;
         ASSERT_FALSE(forma->mascaraCuenta.isEmpty());

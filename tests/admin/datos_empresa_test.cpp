@@ -210,12 +210,12 @@ TEST_P(DatosEmpresaBD, UnEnlaceDelCifradoAnteriorPasaUnaVezALaEstacion)
     Parametros().EMP_DBaseContableCta = viejo;
     {
         const ConfiguracionDePrueba sinLlave("[General]\n");
-        SellaEnlaceContableAnterior(*con);
+        SellaEnlaceContableAnterior(*con, gEmpClave);
         EXPECT_EQ(guardado(), viejo);
         EXPECT_EQ(Parametros().EMP_DBaseContableCta, viejo);
     }
     const ConfiguracionDePrueba anterior("[Cifrado]\nEnlaceContable=ZorbalQintexFumar\n");
-    SellaEnlaceContableAnterior(*con);
+    SellaEnlaceContableAnterior(*con, gEmpClave);
     EXPECT_EQ(guardado(), QStringLiteral("2 conta-vieja:5432   vantrel"));
     EXPECT_EQ(Parametros().EMP_DBaseContableCta, guardado());
     const auto leido = LeeEnlaceContable(guardado());
@@ -223,7 +223,7 @@ TEST_P(DatosEmpresaBD, UnEnlaceDelCifradoAnteriorPasaUnaVezALaEstacion)
     EXPECT_EQ(leido->usuario, QStringLiteral("lector"));
     EXPECT_EQ(leido->contrasena, QStringLiteral("Cla ve;1"));
     // Once moved there is nothing left to move.
-    SellaEnlaceContableAnterior(*con);
+    SellaEnlaceContableAnterior(*con, gEmpClave);
     EXPECT_EQ(guardado(), QStringLiteral("2 conta-vieja:5432   vantrel"));
     ASSERT_TRUE(GuardaAccesoEnlaceContable({.servidor = true, .servidorConta = leido->servidorConta, .base = leido->base}));
 }

@@ -106,7 +106,7 @@ TEST_P(FormaDatosEmpresa, CadaEdicionMarcaLaVentanaYCerrarPreguntaSiGuardar)
             EXPECT_EQ(dialogos.Cuenta(QStringLiteral("Desea GUARDAR los cambios ?...")), c.modificada ? 1 : 0);
             EXPECT_EQ(Foto() != antes, c.modificada && respuesta == Respuesta::Si);
             Parametros() = CParametros{};
-            ASSERT_TRUE(Parametros().LeerParametros());
+            ASSERT_TRUE(Parametros().LeerParametros(gConexion, gEmpClave));
         }
     }
 }
@@ -491,7 +491,7 @@ TEST_P(FormaDatosEmpresa, ElAnioSinValorSeVeVacioYElEnlaceNombraSuServidor)
         ASSERT_TRUE(f->Guarda()) << dialogos.Textos().join(u'\n').toStdString();
         EXPECT_EQ(Valor(QStringLiteral("SELECT PAR_AnioEjercicio FROM GEN_Empresa_Parametros")).toInt(), c.anio);
         Parametros() = CParametros{};
-        ASSERT_TRUE(Parametros().LeerParametros());
+        ASSERT_TRUE(Parametros().LeerParametros(gConexion, gEmpClave));
     }
 }
 

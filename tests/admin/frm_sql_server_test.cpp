@@ -820,7 +820,7 @@ TEST_P(IdaYVueltaEmpresa, CadaTablaRestauradaEsIgualALaOriginal)
     QString error;
     ASSERT_TRUE(sql::RespaldaBD(con->datos(), archivo, &error)) << error.toStdString();
     restaurada = EsPostgres() ? con->datos().base.left(50) + QStringLiteral("_iv") : QStringLiteral("ida_vuelta.db");
-    const admin::ResultadoMantenimiento r = admin::RestauraBaseDatos(con->datos(), restaurada, archivo, false, false);
+    const admin::ResultadoMantenimiento r = admin::RestauraBaseDatos(con->datos(), gEmpClave, restaurada, archivo, false, false);
     ASSERT_TRUE(r.hecho) << dialogos.Textos().join('|').toStdString();
     sql::Conexion copia(sql::DatosDeBase(con->datos(), restaurada));
     ASSERT_TRUE(copia.Abre());

@@ -91,7 +91,7 @@ TEST_P(RestauracionConPolizas, LaRestauracionNombraLasPolizasDeDocumentosQueYaNo
     const auto restaura = [&] {
         dialogos.Limpia();
         dialogos.respuestas = {Respuesta::Si};
-        const bool hecho = admin::RestauraBaseDatos(con->datos(), nombre, archivo, true, false).hecho;
+        const bool hecho = admin::RestauraBaseDatos(con->datos(), gEmpClave, nombre, archivo, true, false).hecho;
         EXPECT_TRUE(hecho) << dialogos.Textos().join('|').toStdString();
         EXPECT_TRUE(con->EstaAbierta());
         EXPECT_EQ(gConexion, con);

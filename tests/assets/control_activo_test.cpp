@@ -50,7 +50,7 @@ protected:
     std::unique_ptr<ControlActivo> Control(const QString& empresa = QStringLiteral("MUNICIPIO DE PRUEBA"),
                                            sql::ConexionRef conexion = {})
     {
-        auto c = std::make_unique<ControlActivo>(conexion ? conexion : con);
+        auto c = std::make_unique<ControlActivo>(conexion ? conexion : con, gUsuarioID);
         c->empresa = c->entrada = empresa;
         EXPECT_EQ(c->Abre(nullptr), AperturaActivo::SinEnlace);
         return c;
@@ -101,7 +101,7 @@ TEST_P(RegistroEnPantalla, AperturaYSalida)
         return true;
     });
     {
-        ControlActivo c(con);
+        ControlActivo c(con, gUsuarioID);
         const AperturaActivo a = c.Abre(nullptr);
         RegistraProcedimientosActivos();
         EXPECT_EQ(a, AperturaActivo::SinClasificaciones);

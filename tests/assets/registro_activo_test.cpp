@@ -66,7 +66,7 @@ protected:
 
 TEST_P(RegistroDeActivos, GrabarModificarYBorrar)
 {
-    RegistroActivo r(con);
+    RegistroActivo r(con, 7);
     EXPECT_EQ(r.NuevaClaveActivo(), 1);
     // New, no responsibles: one warehouse row; an empty supplier is 0.
     DatosActivo d = Datos(1);
@@ -103,13 +103,16 @@ TEST_P(RegistroDeActivos, GrabarModificarYBorrar)
     EXPECT_EQ(FilasActivos(QStringLiteral("SELECT ACT_Eliminado, ACT_Fecha FROM INV_Activo")).value(0).left(12),
               QStringLiteral("1|2026-05-20"));
     EXPECT_EQ(FilasActivos(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 12")).value(0), QStringLiteral("4"));
+    // Under the user the register was given, not the session's.
+    EXPECT_EQ(FilasActivos(QStringLiteral("SELECT DISTINCT BIT_UsuarioID FROM GEN_Bitacora WHERE BIT_Modulo = 12")),
+              QStringList{QStringLiteral("7")});
 }
 
 // Refusals: receipt 0 with responsibles, missing fields, a duplicate serial answered No (the
 // serial is emptied); nothing is written by any of them.
 TEST_P(RegistroDeActivos, GuardarRechazado)
 {
-    RegistroActivo r(con);
+    RegistroActivo r(con, gUsuarioID);
     DatosActivo d = Datos(1);
     ASSERT_TRUE(r.Graba(d));
     const QStringList antes = Tablas();
@@ -129,7 +132,7 @@ TEST_P(RegistroDeActivos, GuardarRechazado)
     for (const Caso& c : casos) {
         dialogos.Limpia();
         dialogos.respuestas = {Respuesta::No};
-        RegistroActivo otro(con);
+        RegistroActivo otro(con, gUsuarioID);
         DatosActivo x = Datos(2);
         c.prepara(x, otro);
         EXPECT_FALSE(otro.Graba(x)) << c.nombre;
@@ -151,7 +154,7 @@ TEST_P(RegistroDeActivos, GuardarRechazado)
 TEST_P(RegistroDeActivos, DosEstaciones)
 {
     auto otra = base->Abre();
-    RegistroActivo a(con), b(otra);
+    RegistroActivo a(con, gUsuarioID), b(otra, gUsuarioID);
     DatosActivo da = Datos(a.NuevaClaveActivo(), "MESA");
     DatosActivo db = Datos(b.NuevaClaveActivo(), "SILLA");
     db.serie = QStringLiteral("SN-2");
@@ -192,7 +195,7 @@ TEST_P(RegistroDeActivos, Imagen)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    RegistroActivo r(con);
+    RegistroActivo r(con, gUsuarioID);
     DatosActivo d = Datos(1);
     d.archivoImagen = foto;
     ASSERT_TRUE(r.Graba(d));

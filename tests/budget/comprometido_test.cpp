@@ -192,16 +192,17 @@ TEST_P(Comprometido, ClaveAcopladaIgualEnCodigoYEnSentencia)
 
 TEST_P(Comprometido, PartidaAlternaDelDestino)
 {
+    const ContextoSesion ctx;
     bool ok = false;
-    EXPECT_FALSE(PartidaAlternaDestino(con, 1, ok).has_value());  // the order has no request
+    EXPECT_FALSE(PartidaAlternaDestino(ctx, *con, 1, ok).has_value());  // the order has no request
     EXPECT_TRUE(ok);
     Ejecuta(QStringLiteral("INSERT INTO COM_SolicMaterialC (SMSC_Consecutivo, SMSC_FolioORC, TOD_Clave) VALUES (5, 1, 3)"));
-    EXPECT_FALSE(PartidaAlternaDestino(con, 1, ok).has_value());  // no such destination
+    EXPECT_FALSE(PartidaAlternaDestino(ctx, *con, 1, ok).has_value());  // no such destination
     Ejecuta(QStringLiteral("INSERT INTO INV_DestinosPartidas (INV_DestinoClave, INV_DestinoPartidaAlterna, EMP_Clave) "
                            "VALUES (3, '245', 2)"));
-    EXPECT_FALSE(PartidaAlternaDestino(con, 1, ok).has_value());  // another company's destination
+    EXPECT_FALSE(PartidaAlternaDestino(ctx, *con, 1, ok).has_value());  // another company's destination
     Ejecuta(QStringLiteral("UPDATE INV_DestinosPartidas SET EMP_Clave = 1"));
-    EXPECT_EQ(PartidaAlternaDestino(con, 1, ok).value_or(QString()), QStringLiteral("245"));
+    EXPECT_EQ(PartidaAlternaDestino(ctx, *con, 1, ok).value_or(QString()), QStringLiteral("245"));
 }
 
 // Two orders of 600 each on one account that has 1000 available.

@@ -175,14 +175,14 @@ TEST_P(Metas, ValidacionesAntesDeGuardar)
         {"blank cost centre", [](CapturaMeta& c) { c.ccosto.clear(); }, textos::kFaltaCCosto, Icono::Informacion, {},
          CampoMeta::CCosto},
         // The user's list is checked again at save, not only when the field is left.
-        {"last level outside the user's list", [](CapturaMeta&) { gCCostosUsuario = {QStringLiteral("01 02 04")}; },
+        {"last level outside the user's list", [&ctx](CapturaMeta&) { ctx.ccostosUsuario = {QStringLiteral("01 02 04")}; },
          QStringLiteral("Centro de Costos no válido para este Usuario"), Icono::Critico, textos::kTituloCCostos,
          CampoMeta::CCosto},
-        {"user without cost centres", [](CapturaMeta&) { gCCostosUsuario.clear(); },
+        {"user without cost centres", [&ctx](CapturaMeta&) { ctx.ccostosUsuario.clear(); },
          QStringLiteral("El Usuario no tiene registrado Centros de Costo autorizados, \nFavor de cominicarse con su "
                         "departamento de sistemas paa que le habilite cuando menos un centro de costos"),
          Icono::Critico, textos::kTituloCCostos, CampoMeta::CCosto},
-        {"00 for a user other than 0", [](CapturaMeta&) { gCCostosUsuario = {QStringLiteral("00")}; },
+        {"00 for a user other than 0", [&ctx](CapturaMeta&) { ctx.ccostosUsuario = {QStringLiteral("00")}; },
          QStringLiteral("Centro de Costos no válido para este Usuario"), Icono::Critico, textos::kTituloCCostos,
          CampoMeta::CCosto},
         {"goal number 0", [](CapturaMeta& c) { c.clave = QStringLiteral("0"); }, textos::kFaltaClaveMeta,
@@ -200,7 +200,7 @@ TEST_P(Metas, ValidacionesAntesDeGuardar)
          CampoMeta::Actividades},
     };
     for (const auto& c : casos) {
-        gCCostosUsuario = {QStringLiteral("01 02 03")};
+        ctx.ccostosUsuario = {QStringLiteral("01 02 03")};
         CapturaMeta m = Captura();
         c.cambia(m);
         const auto r = ValidaMeta(ctx, m);
@@ -210,7 +210,7 @@ TEST_P(Metas, ValidacionesAntesDeGuardar)
         EXPECT_EQ(r->titulo, c.titulo) << c.caso;
         EXPECT_EQ(r->foco, c.foco) << c.caso;
     }
-    gCCostosUsuario = {QStringLiteral("01 02 03")};
+    ctx.ccostosUsuario = {QStringLiteral("01 02 03")};
     EXPECT_FALSE(ValidaMeta(ctx, Captura()));
     // A cost centre above the last level needs no place in the user's list; "00" serves user 0.
     CapturaMeta arriba = Captura();
@@ -219,7 +219,7 @@ TEST_P(Metas, ValidacionesAntesDeGuardar)
     gCCostosUsuario = {QStringLiteral("00")};
     gUsuarioID = 0;
     {
-        // A context takes the session's user as it is when the work starts.
+        // A context takes the session's user and cost centres as they are when the work starts.
         ContextoSesion delUsuario0;
         delUsuario0.AbreContable();
         EXPECT_FALSE(ValidaMeta(delUsuario0, Captura()));

@@ -143,7 +143,7 @@ TEST_P(ReportePresupuestosLibro, SinDatosNiArchivo)
     // Budget by account and cost centre without allowed cost centres.
     Parametros().EMP_PttosValidarCuentayCCosto = true;
     reporte.nivelesCuenta.clear();
-    gCCostosUsuario.clear();
+    sesion->ccostosUsuario.clear();
     EXPECT_EQ(GenerarReportePresupuestos(ctx, reporte, libro), FinReportePresupuestos::SinCCostosUsuario);
     EXPECT_TRUE(QDir(carpeta_.path()).entryList(QDir::Files).isEmpty());
 }

@@ -4,6 +4,7 @@
 
 #include "base_catalogos.h"
 #include "catalogs/miembros_almacen.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "catalogs/procedimientos_catalogos.h"
 #include "core/valores.h"
@@ -28,6 +29,13 @@ protected:
             "VALUES (5, 'NORTE', '2101', 1, 1)")));
     }
     QString Cuenta() { return NuloATexto(Valor(QStringLiteral("SELECT ALM_CuentaContab FROM INV_Almacen WHERE ALM_Clave = 5"))); }
+    // F3 as the window's handler runs it, on the accounting connection of its own context.
+    bool Busca(Estacion& e)
+    {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        return BuscaCuentaEnCelda(ctx.contable, e.g(), e.vista, 30);
+    }
 };
 
 TEST_P(CuentaAlmacen, SoloSeGuardaUnaCuentaQueLaContabilidadConfirma)
@@ -79,7 +87,7 @@ TEST_P(CuentaAlmacen, SinBaseContableSeDiceClaroYNoSeGuarda)
     // F3 says the same instead of searching nothing.
     dialogos.Limpia();
     e.vista.respuestaBusqueda = QStringLiteral("1102 01 001");
-    EXPECT_FALSE(BuscaCuentaEnCelda(e.g(), e.vista, 30));
+    EXPECT_FALSE(Busca(e));
     EXPECT_EQ(dialogos.Textos(), QStringList{MensajeSinBaseContable()});
     EXPECT_EQ(Cuenta(), QStringLiteral("2101"));
 }
@@ -91,7 +99,7 @@ TEST_P(CuentaAlmacen, F3BuscaLaCuentaYLaConfirma)
     e.Haz(QStringLiteral("clic:0,5"));
     e.vista.respuestaBusqueda = QStringLiteral("1102 01 001");
     dialogos.respuestas = {Respuesta::Si};
-    EXPECT_TRUE(BuscaCuentaEnCelda(e.g(), e.vista, 30));
+    EXPECT_TRUE(Busca(e));
     EXPECT_EQ(e.vista.busqueda.DabaseName, QStringLiteral("CUENTAS"));
     EXPECT_EQ(e.vista.busqueda.FldCve, QStringLiteral("CCTAS"));
     EXPECT_EQ(e.vista.busqueda.BDConta, 1);
@@ -103,7 +111,7 @@ TEST_P(CuentaAlmacen, F3BuscaLaCuentaYLaConfirma)
     // Nothing chosen: nothing changes.
     e.vista.respuestaBusqueda = QStringLiteral("0");
     dialogos.Limpia();
-    EXPECT_FALSE(BuscaCuentaEnCelda(e.g(), e.vista, 30));
+    EXPECT_FALSE(Busca(e));
     EXPECT_TRUE(dialogos.mostrados.empty());
     EXPECT_EQ(Cuenta(), QStringLiteral("1102 01 001"));
 }

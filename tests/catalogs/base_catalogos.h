@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "accountinglink/contexto_sesion.h"
 #include "catalogs/controlador_catalogo.h"
 #include "catalogs/procedimientos_catalogos.h"
 #include "catalogs/siembra_catalogs.h"
@@ -32,6 +33,13 @@ public:
     }
     void AbreImpresion(const QString& forma) override { impresion = forma; }
     void Descarga() override { ++descargas; }
+    // As the window runs a step: on a context of its own.
+    bool EnTrabajo(const std::function<bool(const ContextoSesion&)>& paso) override
+    {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        return paso(ctx);
+    }
 
     QString ayuda, foco, registros, impresion, respuestaBusqueda = QStringLiteral("0");
     bool barra = true;

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "accountinglink/contexto_sesion.h"
 #include "catalogs/base_proveedores.h"
 #include "core/basedatos.h"
 
@@ -324,7 +325,8 @@ TEST_P(Proveedores, RevisionDelGuardadoEnSuOrden)
 {
     CamposProveedor completo = CamposCompletos(QStringLiteral("5"), QStringLiteral("a"));
     completo.NumExterior = QStringLiteral("12");
-    EXPECT_FALSE(RevisaGuardadoProveedor(completo, QString()));
+    const ContextoSesion ctx;
+    EXPECT_FALSE(RevisaGuardadoProveedor(ctx, completo, QString()));
 
     const struct {
         std::function<void(CamposProveedor&)> cambia;
@@ -365,7 +367,7 @@ TEST_P(Proveedores, RevisionDelGuardadoEnSuOrden)
     for (const auto& c : casos) {
         CamposProveedor campos = completo;
         c.cambia(campos);
-        const auto rechazo = RevisaGuardadoProveedor(campos, QString());
+        const auto rechazo = RevisaGuardadoProveedor(ctx, campos, QString());
         ASSERT_TRUE(rechazo) << c.mensaje;
         EXPECT_EQ(rechazo->mensaje, QString::fromUtf8(c.mensaje));
         EXPECT_EQ(rechazo->foco, c.foco) << c.mensaje;
@@ -376,28 +378,29 @@ TEST_P(Proveedores, RevisionDelGuardadoEnSuOrden)
 
     // The RFC only when the company asks for it.
     completo.RFC.clear();
-    EXPECT_FALSE(RevisaGuardadoProveedor(completo, QString()));
+    EXPECT_FALSE(RevisaGuardadoProveedor(ctx, completo, QString()));
     Parametros().PAR_RFCProveedor = true;
-    const auto rfc = RevisaGuardadoProveedor(completo, QString());
+    const auto rfc = RevisaGuardadoProveedor(ctx, completo, QString());
     ASSERT_TRUE(rfc);
     EXPECT_EQ(rfc->mensaje, QStringLiteral("El campo RFC es dato requerido. Favor de verificar su captura..."));
 
     // With the accounting link the account needs a name, except for the entity that keeps none.
     completo.RFC = QStringLiteral("x");
     Parametros().EMP_EnlaceContable = true;
-    const auto cuenta = RevisaGuardadoProveedor(completo, QString());
+    const auto cuenta = RevisaGuardadoProveedor(ctx, completo, QString());
     ASSERT_TRUE(cuenta);
     EXPECT_EQ(cuenta->foco, FocoProveedor::PrimeraCuenta);
-    EXPECT_FALSE(RevisaGuardadoProveedor(completo, QStringLiteral("PROVEEDORES")));
+    EXPECT_FALSE(RevisaGuardadoProveedor(ctx, completo, QStringLiteral("PROVEEDORES")));
     Inserta(QStringLiteral("GEN_Empresa"),
             {{QStringLiteral("EMP_Clave"), 1}, {QStringLiteral("EMP_Nombre"), QStringLiteral("Agua de Marseno")}});
-    EXPECT_FALSE(RevisaGuardadoProveedor(completo, QString()));
+    EXPECT_FALSE(RevisaGuardadoProveedor(ctx, completo, QString()));
 }
 
 TEST_P(Proveedores, LoQueSusColumnasNoPuedenSignificarSeRechazaNombrandoElCampo)
 {
     // Refused by the window's check and by the save below it alike, on both engines, naming
     // the field; nothing is written. What fits is stored as typed.
+    const ContextoSesion ctx;
     const struct {
         std::function<void(CamposProveedor&)> cambia;
         const char* mensaje;  // of the save; the window's check tells the same
@@ -442,7 +445,7 @@ TEST_P(Proveedores, LoQueSusColumnasNoPuedenSignificarSeRechazaNombrandoElCampo)
         CamposProveedor campos = CamposCompletos(QStringLiteral("5"), QStringLiteral("a"));
         campos.NumExterior = QStringLiteral("12");
         c.cambia(campos);
-        const auto rechazo = RevisaGuardadoProveedor(campos, QString());
+        const auto rechazo = RevisaGuardadoProveedor(ctx, campos, QString());
         ASSERT_TRUE(rechazo);
         EXPECT_EQ(rechazo->mensaje, QString::fromUtf8(c.mensaje));
         EXPECT_EQ(rechazo->foco, c.foco);
@@ -469,7 +472,7 @@ TEST_P(Proveedores, LoQueSusColumnasNoPuedenSignificarSeRechazaNombrandoElCampo)
     borde.TiempoEntrega = QStringLiteral("2147483647");
     borde.Descuento = {QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("1.0001"), QStringLiteral("99.9999"),
                        QString(), QStringLiteral("12")};
-    EXPECT_FALSE(RevisaGuardadoProveedor(borde, QString()));
+    EXPECT_FALSE(RevisaGuardadoProveedor(ctx, borde, QString()));
     VentanaProveedorMemoria v;
     RegistroProveedor r(con, v);
     r.campos = borde;

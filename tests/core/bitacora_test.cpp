@@ -13,7 +13,7 @@ class Bitacora : public PruebaNucleo {};
 TEST_P(Bitacora, EscribeUnRenglonConUsuarioEstacionYMomento)
 {
     const QDateTime antes = QDateTime::currentDateTime().addSecs(-2);
-    RecordTrace(modulo_bitacora::kRequisicion, accion_bitacora::kCancelacion, QStringLiteral("Folio 12 O'Brien"));
+    RecordTrace(*con, 7, modulo_bitacora::kRequisicion, accion_bitacora::kCancelacion, QStringLiteral("Folio 12 O'Brien"));
     EXPECT_TRUE(dialogos.mostrados.empty());
     const auto rs = con->Ejecuta(QStringLiteral("SELECT * FROM GEN_Bitacora"));
     ASSERT_TRUE(rs);
@@ -42,7 +42,7 @@ TEST_P(Bitacora, UnaFallaDentroDeUnaTransaccionNoLaEcha)
     Ejecuta(QStringLiteral("CREATE TABLE GEN_Prueba (X INT)"));
     ASSERT_TRUE(con->BeginTrans());
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Prueba VALUES (1)")));
-    RecordTrace(1, 1, QStringLiteral("x"));
+    RecordTrace(*con, gUsuarioID, 1, 1, QStringLiteral("x"));
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Error in  RecordTrace"));
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Prueba VALUES (2)")));
@@ -56,28 +56,28 @@ class Recuerda : public PruebaNucleo {};
 
 TEST_P(Recuerda, LeerSinGuardarDaVacioYGuardarDosVecesDejaUnRenglon)
 {
-    EXPECT_EQ(RecuerdaUltimaCaptura(QStringLiteral("frmA"), QStringLiteral("SubDirClave"), 4), QString());
-    EXPECT_EQ(RecuerdaUltimaCaptura(QStringLiteral("frmA"), QStringLiteral("SubDirClave"), 1, QStringLiteral("3")), QString());
-    EXPECT_EQ(RecuerdaUltimaCaptura(QStringLiteral("frmA"), QStringLiteral("SubDirClave"), 1, QStringLiteral("O'5")), QString());
-    EXPECT_EQ(RecuerdaUltimaCaptura(QStringLiteral("frmA"), QStringLiteral("SubDirClave"), 4), QStringLiteral("O'5"));
+    EXPECT_EQ(RecuerdaUltimaCaptura(con, gUsuarioID, QStringLiteral("frmA"), QStringLiteral("SubDirClave"), 4), QString());
+    EXPECT_EQ(RecuerdaUltimaCaptura(con, gUsuarioID, QStringLiteral("frmA"), QStringLiteral("SubDirClave"), 1, QStringLiteral("3")), QString());
+    EXPECT_EQ(RecuerdaUltimaCaptura(con, gUsuarioID, QStringLiteral("frmA"), QStringLiteral("SubDirClave"), 1, QStringLiteral("O'5")), QString());
+    EXPECT_EQ(RecuerdaUltimaCaptura(con, gUsuarioID, QStringLiteral("frmA"), QStringLiteral("SubDirClave"), 4), QStringLiteral("O'5"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_RememberLastCaptured")).toInt(), 1);
     EXPECT_EQ(Valor(QStringLiteral("SELECT REM_DateLastCaptured FROM GEN_RememberLastCaptured")).toString(),
               QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     // Per user and per form.
     gUsuarioID = 8;
-    EXPECT_EQ(RecuerdaUltimaCaptura(QStringLiteral("frmA"), QStringLiteral("SubDirClave"), 4), QString());
+    EXPECT_EQ(RecuerdaUltimaCaptura(con, gUsuarioID, QStringLiteral("frmA"), QStringLiteral("SubDirClave"), 4), QString());
     gUsuarioID = 7;
-    EXPECT_EQ(RecuerdaUltimaCaptura(QStringLiteral("frmB"), QStringLiteral("SubDirClave"), 4), QString());
+    EXPECT_EQ(RecuerdaUltimaCaptura(con, gUsuarioID, QStringLiteral("frmB"), QStringLiteral("SubDirClave"), 4), QString());
     // Other modes do nothing.
-    EXPECT_EQ(RecuerdaUltimaCaptura(QStringLiteral("frmA"), QStringLiteral("SubDirClave"), 2, QStringLiteral("9")), QString());
-    EXPECT_EQ(RecuerdaUltimaCaptura(QStringLiteral("frmA"), QStringLiteral("SubDirClave"), 4), QStringLiteral("O'5"));
+    EXPECT_EQ(RecuerdaUltimaCaptura(con, gUsuarioID, QStringLiteral("frmA"), QStringLiteral("SubDirClave"), 2, QStringLiteral("9")), QString());
+    EXPECT_EQ(RecuerdaUltimaCaptura(con, gUsuarioID, QStringLiteral("frmA"), QStringLiteral("SubDirClave"), 4), QStringLiteral("O'5"));
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
 TEST_P(Recuerda, UnaFallaPasaPorElManejadorYDaVacio)
 {
     Ejecuta(QStringLiteral("DROP TABLE GEN_RememberLastCaptured"));
-    EXPECT_EQ(RecuerdaUltimaCaptura(QStringLiteral("frmA"), QStringLiteral("k"), 4), QString());
+    EXPECT_EQ(RecuerdaUltimaCaptura(con, gUsuarioID, QStringLiteral("frmA"), QStringLiteral("k"), 4), QString());
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_TRUE(dialogos.mostrados[0].texto.startsWith(QStringLiteral("Error número: ")));
 
@@ -85,7 +85,7 @@ TEST_P(Recuerda, UnaFallaPasaPorElManejadorYDaVacio)
     Ejecuta(QStringLiteral("CREATE TABLE GEN_Prueba (X INT)"));
     ASSERT_TRUE(con->BeginTrans());
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Prueba VALUES (1)")));
-    EXPECT_EQ(RecuerdaUltimaCaptura(QStringLiteral("frmA"), QStringLiteral("k"), 1, QStringLiteral("v")), QString());
+    EXPECT_EQ(RecuerdaUltimaCaptura(con, gUsuarioID, QStringLiteral("frmA"), QStringLiteral("k"), 1, QStringLiteral("v")), QString());
     EXPECT_EQ(dialogos.mostrados.size(), 2u);
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Prueba VALUES (2)")));
     ASSERT_TRUE(con->CommitTrans());
@@ -97,7 +97,7 @@ TEST_P(Recuerda, UnaLecturaQueFallaDentroDeUnaTransaccionNoLaCondena)
     Ejecuta(QStringLiteral("DROP TABLE GEN_RememberLastCaptured; CREATE TABLE GEN_Prueba (X INT)"));
     ASSERT_TRUE(con->BeginTrans());
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Prueba VALUES (1)")));
-    EXPECT_EQ(RecuerdaUltimaCaptura(QStringLiteral("frmA"), QStringLiteral("k"), 4), QString());
+    EXPECT_EQ(RecuerdaUltimaCaptura(con, gUsuarioID, QStringLiteral("frmA"), QStringLiteral("k"), 4), QString());
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_TRUE(dialogos.mostrados[0].texto.startsWith(QStringLiteral("Error número: ")));
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Prueba VALUES (2)")));

@@ -48,34 +48,34 @@ protected:
 
 TEST_P(ConsultasEmpresa, DatosDeLaEmpresaActual)
 {
-    EXPECT_EQ(NombreEmpresa(), QStringLiteral("Municipio de Álamos"));
-    EXPECT_EQ(RutaFisicaRespaldo(), QStringLiteral("/srv/respaldo"));
-    EXPECT_EQ(RutaLogicaRespaldo(), QString());
+    EXPECT_EQ(NombreEmpresa(gConexion, gEmpClave), QStringLiteral("Municipio de Álamos"));
+    EXPECT_EQ(RutaFisicaRespaldo(gConexion, gEmpClave), QStringLiteral("/srv/respaldo"));
+    EXPECT_EQ(RutaLogicaRespaldo(gConexion, gEmpClave), QString());
     gEmpClave = 2;
-    EXPECT_EQ(NombreEmpresa(), QStringLiteral("Organismo de Agua"));
+    EXPECT_EQ(NombreEmpresa(gConexion, gEmpClave), QStringLiteral("Organismo de Agua"));
     gEmpClave = 9;
-    EXPECT_EQ(NombreEmpresa(), QString());
+    EXPECT_EQ(NombreEmpresa(gConexion, gEmpClave), QString());
 }
 
 TEST_P(ConsultasEmpresa, PartidaAlternaDelDestino)
 {
-    EXPECT_EQ(PartidaAlternaDestino(5), QStringLiteral("2110"));
-    EXPECT_EQ(PartidaAlternaDestino(6), QString());
-    EXPECT_EQ(PartidaAlternaDestino(7), QStringLiteral(" "));
+    EXPECT_EQ(PartidaAlternaDestino(gConexion, gEmpClave, 5), QStringLiteral("2110"));
+    EXPECT_EQ(PartidaAlternaDestino(gConexion, gEmpClave, 6), QString());
+    EXPECT_EQ(PartidaAlternaDestino(gConexion, gEmpClave, 7), QStringLiteral(" "));
     // Key 0 does not read the database: it answers even without a connection.
     gConexion.reset();
-    EXPECT_EQ(PartidaAlternaDestino(0), QStringLiteral(" "));
+    EXPECT_EQ(PartidaAlternaDestino(gConexion, gEmpClave, 0), QStringLiteral(" "));
 }
 
 TEST_P(ConsultasEmpresa, ResponsablesDelAlmacen)
 {
     short almacen = 0;
-    EXPECT_EQ(NombreResponsableAlmacen(almacen, responsable::kControlInventarios), QStringLiteral("Ana Ruiz"));
+    EXPECT_EQ(NombreResponsableAlmacen(gConexion, gEmpClave, almacen, responsable::kControlInventarios), QStringLiteral("Ana Ruiz"));
     EXPECT_EQ(almacen, 1);
-    EXPECT_EQ(NombreResponsableAlmacen(almacen, responsable::kAlmacenista), QStringLiteral("Luis Paz"));
-    EXPECT_EQ(NombreResponsableAlmacen(almacen, 3), QString());
+    EXPECT_EQ(NombreResponsableAlmacen(gConexion, gEmpClave, almacen, responsable::kAlmacenista), QStringLiteral("Luis Paz"));
+    EXPECT_EQ(NombreResponsableAlmacen(gConexion, gEmpClave, almacen, 3), QString());
     almacen = 2;
-    EXPECT_EQ(NombreResponsableAlmacen(almacen, responsable::kAlmacenista), QString());
+    EXPECT_EQ(NombreResponsableAlmacen(gConexion, gEmpClave, almacen, responsable::kAlmacenista), QString());
     EXPECT_EQ(almacen, 2);
 }
 
@@ -106,12 +106,12 @@ TEST_P(ConsultasEmpresa, UnaLecturaFallidaSeDistingueDeUnValorQueNoEsta)
 {
     short almacen = 1;
     const std::pair<const char*, std::function<QString(bool*)>> consultas[] = {
-        {"NombreEmpresa", [](bool* ok) { return NombreEmpresa(ok); }},
-        {"RutaFisicaRespaldo", [](bool* ok) { return RutaFisicaRespaldo(ok); }},
-        {"RutaLogicaRespaldo", [](bool* ok) { return RutaLogicaRespaldo(ok); }},
-        {"PartidaAlternaDestino", [](bool* ok) { return PartidaAlternaDestino(7, ok); }},
+        {"NombreEmpresa", [](bool* ok) { return NombreEmpresa(gConexion, gEmpClave, ok); }},
+        {"RutaFisicaRespaldo", [](bool* ok) { return RutaFisicaRespaldo(gConexion, gEmpClave, ok); }},
+        {"RutaLogicaRespaldo", [](bool* ok) { return RutaLogicaRespaldo(gConexion, gEmpClave, ok); }},
+        {"PartidaAlternaDestino", [](bool* ok) { return PartidaAlternaDestino(gConexion, gEmpClave, 7, ok); }},
         {"NombreResponsableAlmacen",
-         [&](bool* ok) { return NombreResponsableAlmacen(almacen, responsable::kAlmacenista, ok); }},
+         [&](bool* ok) { return NombreResponsableAlmacen(gConexion, gEmpClave, almacen, responsable::kAlmacenista, ok); }},
     };
     // Company 9 and destination 7 are not there, nor a storekeeper of store 1 of company 9.
     gEmpClave = 9;
@@ -135,10 +135,10 @@ TEST_P(ConsultasEmpresa, UnaLecturaFallidaSeDistingueDeUnValorQueNoEsta)
     // Without a connection either.
     gConexion.reset();
     bool ok = true;
-    EXPECT_EQ(NombreEmpresa(&ok), QString());
+    EXPECT_EQ(NombreEmpresa(gConexion, gEmpClave, &ok), QString());
     EXPECT_FALSE(ok);
     // Nothing to read: answered without the database.
-    EXPECT_EQ(PartidaAlternaDestino(0, &ok), QStringLiteral(" "));
+    EXPECT_EQ(PartidaAlternaDestino(gConexion, gEmpClave, 0, &ok), QStringLiteral(" "));
     EXPECT_TRUE(ok);
 }
 

@@ -37,7 +37,7 @@ TEST_P(Folios, SaltaLosQueOtraEstacionTieneYReservaElSiguiente)
     Tiene(QStringLiteral("OTRA"), 2, 15);
     Tiene(QStringLiteral("OTRA"), 2, 16);
     QString campo;
-    ASSERT_TRUE(ReservaFolio(campo, true, 15, 2));
+    ASSERT_TRUE(ReservaFolio(*con, gEmpClave, campo, true, 15, 2));
     EXPECT_EQ(campo, QStringLiteral("17"));
     EXPECT_EQ(Propios(2), QStringLiteral("17"));
 }
@@ -46,7 +46,7 @@ TEST_P(Folios, UnFolioYaPropioNoSeInsertaOtraVez)
 {
     Tiene(QStringLiteral("ESTACION1"), 2, 15);
     QString campo;
-    ASSERT_TRUE(ReservaFolio(campo, true, 15, 2));
+    ASSERT_TRUE(ReservaFolio(*con, gEmpClave, campo, true, 15, 2));
     EXPECT_EQ(campo, QStringLiteral("15"));
     EXPECT_EQ(Propios(2), QStringLiteral("15"));
 }
@@ -56,7 +56,7 @@ TEST_P(Folios, OtraEmpresaUOtroTipoNoSeSaltan)
     Tiene(QStringLiteral("OTRA"), 2, 15, 2);  // another company
     Tiene(QStringLiteral("OTRA"), 3, 15);     // another document kind
     QString campo;
-    ASSERT_TRUE(ReservaFolio(campo, true, 15, 2));
+    ASSERT_TRUE(ReservaFolio(*con, gEmpClave, campo, true, 15, 2));
     EXPECT_EQ(campo, QStringLiteral("15"));
 }
 
@@ -67,7 +67,7 @@ TEST_P(Folios, LiberarQuitaTodosLosDeEstaEstacionParaEseTipo)
     Tiene(QStringLiteral("ESTACION1"), 5, 9);
     Tiene(QStringLiteral("OTRA"), 4, 10);
     QString campo = QStringLiteral("sin tocar");
-    ASSERT_TRUE(ReservaFolio(campo, false, 3, 4));
+    ASSERT_TRUE(ReservaFolio(*con, gEmpClave, campo, false, 3, 4));
     EXPECT_EQ(campo, QStringLiteral("sin tocar"));
     EXPECT_EQ(Propios(4), QString());
     EXPECT_EQ(Propios(5), QStringLiteral("9"));
@@ -77,10 +77,10 @@ TEST_P(Folios, LiberarQuitaTodosLosDeEstaEstacionParaEseTipo)
 TEST_P(Folios, DosEstacionesNoReservanElMismoFolio)
 {
     QString a, b;
-    ASSERT_TRUE(ReservaFolio(a, true, 20, 6));
+    ASSERT_TRUE(ReservaFolio(*con, gEmpClave, a, true, 20, 6));
     auto otra = base->Abre();
     gNombreComputadora = QStringLiteral("ESTACION2");
-    ASSERT_TRUE(ReservaFolio(*otra, b, true, 20, 6));
+    ASSERT_TRUE(ReservaFolio(*otra, gEmpClave, b, true, 20, 6));
     EXPECT_EQ(a, QStringLiteral("20"));
     EXPECT_EQ(b, QStringLiteral("21"));
     // The table's key holds one owner per folio: a second holder of 20 is refused.
@@ -91,7 +91,7 @@ TEST_P(Folios, SinConexionFallaYDejaElFolioPropuesto)
 {
     con->Cierra();
     QString campo;
-    EXPECT_FALSE(ReservaFolio(campo, true, 15, 2));
+    EXPECT_FALSE(ReservaFolio(*con, gEmpClave, campo, true, 15, 2));
     EXPECT_EQ(campo, QStringLiteral("15"));
 }
 

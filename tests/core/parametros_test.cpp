@@ -23,7 +23,7 @@ TEST_P(ParametrosEmpresa, SinRenglonesDeParametrosNiEtiquetasTomaLosValoresPorOm
     CParametros& p = Parametros();
     p.PAR_DecimalesRedondeo = 7;
     p.EMP_NomSSLinea = QStringLiteral("viejo");
-    ASSERT_TRUE(p.LeerParametros()) << sql::Err().Description.toStdString();
+    ASSERT_TRUE(p.LeerParametros(gConexion, gEmpClave)) << sql::Err().Description.toStdString();
     EXPECT_EQ(p.EMP_Provider, QStringLiteral("QPSQL"));
     EXPECT_TRUE(p.EMP_EnlaceContable);
     EXPECT_EQ(p.EMP_DBaseContableCta, QStringLiteral("2 srv @a@ @b@ conta"));
@@ -60,7 +60,7 @@ TEST_P(ParametrosEmpresa, NuloEnColumnasConValorPorOmisionYRenglonesPropios)
     Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_UsaMetas = NULL, EMP_Logotipo = NULL"));
     CParametros& p = Parametros();
     p.EMP_UsaMetas = true;
-    ASSERT_TRUE(p.LeerParametros()) << sql::Err().Description.toStdString();
+    ASSERT_TRUE(p.LeerParametros(gConexion, gEmpClave)) << sql::Err().Description.toStdString();
     EXPECT_FALSE(p.EMP_UsaMetas);
     EXPECT_EQ(p.EMP_Logotipo, QString());
     EXPECT_FALSE(p.EMP_CambiarPartida);
@@ -79,7 +79,7 @@ TEST_P(ParametrosEmpresa, NuloEnColumnasConValorPorOmisionYRenglonesPropios)
     // A second load replaces what other screens overwrote.
     p.EMP_EnlaceContable = false;
     p.PAR_RFCProveedor = true;
-    ASSERT_TRUE(p.LeerParametros());
+    ASSERT_TRUE(p.LeerParametros(gConexion, gEmpClave));
     EXPECT_TRUE(p.EMP_EnlaceContable);
     EXPECT_FALSE(p.PAR_RFCProveedor);
 }
@@ -87,7 +87,7 @@ TEST_P(ParametrosEmpresa, NuloEnColumnasConValorPorOmisionYRenglonesPropios)
 TEST_P(ParametrosEmpresa, SinEmpresaOSinColumnaRequeridaEsUnErrorParaElLlamador)
 {
     gEmpClave = 2;
-    EXPECT_FALSE(Parametros().LeerParametros());
+    EXPECT_FALSE(Parametros().LeerParametros(gConexion, gEmpClave));
     EXPECT_EQ(sql::Err().Number, 3021);
     EXPECT_TRUE(dialogos.mostrados.empty());
 
@@ -98,14 +98,14 @@ TEST_P(ParametrosEmpresa, SinEmpresaOSinColumnaRequeridaEsUnErrorParaElLlamador)
     CParametros& p = Parametros();
     p.EMP_Provider = QStringLiteral("viejo");
     p.EMP_UsaMetas = true;
-    EXPECT_FALSE(p.LeerParametros());
+    EXPECT_FALSE(p.LeerParametros(gConexion, gEmpClave));
     EXPECT_EQ(p.EMP_Provider, QStringLiteral("QPSQL"));
     EXPECT_TRUE(p.EMP_UsaMetas);
 }
 
 TEST_P(ParametrosEmpresa, DatosDeLaInstitucion)
 {
-    ASSERT_TRUE(DBINSGRAL().Leer());
+    ASSERT_TRUE(DBINSGRAL().Leer(gConexion, gEmpClave));
     EXPECT_EQ(DBINSGRAL().CIANOM, QStringLiteral("Municipio de Prueba"));
     EXPECT_EQ(DBINSGRAL().ERFC1, QStringLiteral("MPR010101AA1"));
     EXPECT_EQ(DBINSGRAL().CIADIR, QStringLiteral("Calle 1"));

@@ -62,7 +62,7 @@ protected:
 
     void Guarda(long id, const char* nombre, const char* clave = "clave")
     {
-        const ResultadoUsuario r = GuardaUsuario(con, Captura(id, nombre, clave));
+        const ResultadoUsuario r = GuardaUsuario(con, Captura(id, nombre, clave), gUsuarioID);
         ASSERT_EQ(r.estado, ResultadoUsuario::Estado::Guardado) << r.mensaje.toStdString();
     }
 
@@ -127,7 +127,7 @@ TEST_P(CatalogoUsuarios, ChequeosDelGuardadoComoTabla)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
-        const ResultadoUsuario r = GuardaUsuario(con, c.captura);
+        const ResultadoUsuario r = GuardaUsuario(con, c.captura, gUsuarioID);
         EXPECT_EQ(r.estado, c.estado);
         EXPECT_EQ(r.mensaje, c.mensaje);
         EXPECT_EQ(r.limpiarClaves, c.limpiar);
@@ -155,7 +155,7 @@ TEST_P(CatalogoUsuarios, ElPrimerUsuarioCreaElGrupoDeAdministradores)
     // Without a password the first user would be an administrator nobody can log in as.
     CapturaUsuario sinClave = Captura(1, "Supervisor", "");
     sinClave.sinClave = true;
-    const ResultadoUsuario r = GuardaUsuario(con, sinClave);
+    const ResultadoUsuario r = GuardaUsuario(con, sinClave, gUsuarioID);
     EXPECT_EQ(r.estado, ResultadoUsuario::Estado::Rechazado);
     EXPECT_EQ(r.mensaje, textos::kAdministradorSinClave);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM AU_Usuario")).toInt(), 0);
@@ -172,17 +172,17 @@ TEST_P(CatalogoUsuarios, CentrosDeCostoDeLaSesionYListaOculta)
     gCCostosUsuario = {QStringLiteral("00")};
     CapturaUsuario ana = Captura(2, "Ana", "");
     ana.ccostos = QStringList{QStringLiteral("01"), QStringLiteral("03")};
-    ASSERT_EQ(GuardaUsuario(con, ana).estado, ResultadoUsuario::Estado::Guardado);
+    ASSERT_EQ(GuardaUsuario(con, ana, gUsuarioID).estado, ResultadoUsuario::Estado::Guardado);
     EXPECT_EQ(Valor(QStringLiteral("SELECT Usuario_CCostos FROM AU_Usuario WHERE Usuario_ID = 2")).toString(), QStringLiteral("01&03"));
     EXPECT_EQ(gCCostosUsuario, QStringList{QStringLiteral("00")});  // another user's list
 
     ana.ccostos.reset();  // the list hidden: the stored value stays
-    ASSERT_EQ(GuardaUsuario(con, ana).estado, ResultadoUsuario::Estado::Guardado);
+    ASSERT_EQ(GuardaUsuario(con, ana, gUsuarioID).estado, ResultadoUsuario::Estado::Guardado);
     EXPECT_EQ(Valor(QStringLiteral("SELECT Usuario_CCostos FROM AU_Usuario WHERE Usuario_ID = 2")).toString(), QStringLiteral("01&03"));
 
     gUsuarioID = 2;
     ana.ccostos = QStringList{QStringLiteral("02")};
-    ASSERT_EQ(GuardaUsuario(con, ana).estado, ResultadoUsuario::Estado::Guardado);
+    ASSERT_EQ(GuardaUsuario(con, ana, gUsuarioID).estado, ResultadoUsuario::Estado::Guardado);
     EXPECT_EQ(gCCostosUsuario, QStringList{QStringLiteral("02")});
     EXPECT_EQ(CentrosCostoUsuario(QVariant()), QStringList{QStringLiteral("00")});
     EXPECT_EQ(ClaveCentroCostoDeTexto(QStringLiteral("0102 - Obras")), QStringLiteral("0102"));
@@ -196,10 +196,10 @@ TEST_P(CatalogoUsuarios, ElUsuario1NoSeEliminaYLosDemasConSusDerechos)
     Guarda(1, "Supervisor");
     Guarda(2, "Ana");
     DaDerechos(2, {{2, kAccesoPermitir}});
-    EXPECT_EQ(EliminaUsuario(con, 1), EliminacionUsuario::Protegido);
+    EXPECT_EQ(EliminaUsuario(con, 1, gUsuarioID), EliminacionUsuario::Protegido);
     EXPECT_EQ(dialogos->Cuenta(textos::UsuarioNoSePuedeEliminar()), 1);
-    EXPECT_EQ(EliminaUsuario(con, 9), EliminacionUsuario::NoExiste);
-    EXPECT_EQ(EliminaUsuario(con, 2), EliminacionUsuario::Eliminado);
+    EXPECT_EQ(EliminaUsuario(con, 9, gUsuarioID), EliminacionUsuario::NoExiste);
+    EXPECT_EQ(EliminaUsuario(con, 2, gUsuarioID), EliminacionUsuario::Eliminado);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM AU_Usuario")).toInt(), 1);
     EXPECT_TRUE(Derechos(2).empty());
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 13 AND BIT_Accion = 2")).toInt(), 1);

@@ -155,7 +155,7 @@ TEST_P(VentanasUsuarios, DerechosPorUsuarioEnElArbol)
         c.id = u;
         c.nombre = u == 1 ? QStringLiteral("Supervisor") : QStringLiteral("Ana");
         c.clave = c.confirmacion = QStringLiteral("clave");
-        ASSERT_EQ(GuardaUsuario(con, c).estado, ResultadoUsuario::Estado::Guardado);
+        ASSERT_EQ(GuardaUsuario(con, c, gUsuarioID).estado, ResultadoUsuario::Estado::Guardado);
     }
     FrmPermisosMenu f;
     f.show();
@@ -197,10 +197,10 @@ TEST_P(VentanasUsuarios, GruposRechazosDelSupervisor)
     c.id = 1;
     c.nombre = QStringLiteral("Supervisor");
     c.clave = c.confirmacion = QStringLiteral("clave");
-    ASSERT_EQ(GuardaUsuario(con, c).estado, ResultadoUsuario::Estado::Guardado);
+    ASSERT_EQ(GuardaUsuario(con, c, gUsuarioID).estado, ResultadoUsuario::Estado::Guardado);
     c.id = 2;
     c.nombre = QStringLiteral("Ana");
-    ASSERT_EQ(GuardaUsuario(con, c).estado, ResultadoUsuario::Estado::Guardado);
+    ASSERT_EQ(GuardaUsuario(con, c, gUsuarioID).estado, ResultadoUsuario::Estado::Guardado);
 
     FrmCatGruposUsuarios f;
     f.show();
@@ -238,7 +238,7 @@ TEST_P(VentanasUsuarios, CambioDeContrasenaPropia)
     c.id = 2;
     c.nombre = QStringLiteral("Ana");
     c.clave = c.confirmacion = QStringLiteral("vieja");
-    ASSERT_EQ(GuardaUsuario(con, c).estado, ResultadoUsuario::Estado::Guardado);
+    ASSERT_EQ(GuardaUsuario(con, c, gUsuarioID).estado, ResultadoUsuario::Estado::Guardado);
     gUsuarioID = 2;
     gUsuarioIDCorto = 2;
     const QString almacenada = Valor(QStringLiteral("SELECT Usuario_Password FROM AU_Usuario WHERE Usuario_ID = 2")).toString();

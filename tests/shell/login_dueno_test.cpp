@@ -185,11 +185,11 @@ TEST_P(LoginDueno, RestaurarEliminarEInicializarPidenAlPropietario)
     bool ok = false;
 
     dialogos->Limpia();
-    EXPECT_FALSE(admin::RestauraBaseDatos(datos, otra, respaldo, false, false).hecho);
+    EXPECT_FALSE(admin::RestauraBaseDatos(datos, gEmpClave, otra, respaldo, false, false).hecho);
     EXPECT_EQ(Cajas(), 1);
     EXPECT_FALSE(sql::ExisteBaseDatos(datos, otra, &ok));
     dialogos->logins = {dueno};
-    EXPECT_TRUE(admin::RestauraBaseDatos(datos, otra, respaldo, false, false).hecho) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(admin::RestauraBaseDatos(datos, gEmpClave, otra, respaldo, false, false).hecho) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(sql::ExisteBaseDatos(datos, otra, &ok));
 
     // Deleting: a wrong login refused, the owner's taken.
@@ -400,11 +400,11 @@ TEST_P(LoginDueno, UsuariosGruposYClavesSeCambianSobreElLoginDelPropietario)
     captura.nombre = QStringLiteral("cajera");
     captura.clave = captura.confirmacion = QStringLiteral("Caja2026x");
     dialogos->logins = {std::nullopt, LoginTecleado{estacion.Usuario, estacion.Contrasena}};
-    EXPECT_EQ(GuardaUsuario(con, captura).estado, ResultadoUsuario::Estado::Fallo);
-    EXPECT_EQ(GuardaUsuario(con, captura).estado, ResultadoUsuario::Estado::Fallo);
+    EXPECT_EQ(GuardaUsuario(con, captura, gUsuarioID).estado, ResultadoUsuario::Estado::Fallo);
+    EXPECT_EQ(GuardaUsuario(con, captura, gUsuarioID).estado, ResultadoUsuario::Estado::Fallo);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM AU_Usuario")), 1);
     dialogos->logins = {dueno};
-    EXPECT_EQ(GuardaUsuario(con, captura).estado, ResultadoUsuario::Estado::Guardado);
+    EXPECT_EQ(GuardaUsuario(con, captura, gUsuarioID).estado, ResultadoUsuario::Estado::Guardado);
     EXPECT_EQ(Cajas(), 3);
 
     // The administrator puts her in the administrators' group.

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include "accountinglink/contexto_sesion.h"
 #include "catalogs/direcciones.h"
 #include "core/forms/formas.h"
 #include "core/parametros.h"
@@ -268,14 +269,16 @@ void frmDatosEMPRESA::ConectaConcentrado()
     });
     connect(txtClaveDire, &sText::LostFocus, this, [this, direccion] {
         if (silencio_ || SalioConEsc(txtClaveDire)) return;
+        const ContextoSesion ctx;
         const int32_t dire = direccion();
         if (dire > 0) {
             bool ok = false;
-            lblNomTitDire->setText(NombreDireccion(gConexion, dire, ok).value_or(QString()));
-            txtClaveSubDire->setEnabled(admin::DireccionConSubdirecciones(gConexion, dire).value_or(false));
+            lblNomTitDire->setText(NombreDireccion(ctx.empresa, dire, ok).value_or(QString()));
+            txtClaveSubDire->setEnabled(admin::DireccionConSubdirecciones(ctx.empresa, dire).value_or(false));
         }
         txtClaveSubDire->setCatRestriccion(dire > 0 ? QStringLiteral("SDD_ClaveDire = %1").arg(dire) : QString());
-        RecuerdaUltimaCaptura(kFormaEmpresa, QStringLiteral("DirClave"), modo_recuerda::kGuarda, QString::number(dire));
+        RecuerdaUltimaCaptura(ctx.empresa, ctx.usuario, kFormaEmpresa, QStringLiteral("DirClave"), modo_recuerda::kGuarda,
+                              QString::number(dire));
         txtClaveDepa->setEnabled(true);
         txtEntregarEn->setEnabled(true);
         PonFoco(txtClaveSubDire->isEnabled() ? txtClaveSubDire : txtClaveDepa);
@@ -288,11 +291,13 @@ void frmDatosEMPRESA::ConectaConcentrado()
     });
     connect(txtClaveSubDire, &sText::LostFocus, this, [this, direccion] {
         if (silencio_ || SalioConEsc(txtClaveSubDire)) return;
+        const ContextoSesion ctx;
         const int32_t sub = int32_t(txtClaveSubDire->Text().toLongLong());
         bool ok = false;
-        const auto leida = sub > 0 ? LeeSubDireccion(gConexion, direccion(), sub, ok) : std::nullopt;
+        const auto leida = sub > 0 ? LeeSubDireccion(ctx.empresa, direccion(), sub, ok) : std::nullopt;
         lblNomTitSubDire->setText(leida ? leida->nombre : QString());
-        RecuerdaUltimaCaptura(kFormaEmpresa, QStringLiteral("SubDirClave"), modo_recuerda::kGuarda, QString::number(sub));
+        RecuerdaUltimaCaptura(ctx.empresa, ctx.usuario, kFormaEmpresa, QStringLiteral("SubDirClave"), modo_recuerda::kGuarda,
+                              QString::number(sub));
         txtEntregarEn->setEnabled(true);
         if (txtClaveDepa->isEnabled()) PonFoco(txtClaveDepa);
     });
@@ -310,9 +315,11 @@ void frmDatosEMPRESA::ConectaConcentrado()
         if (silencio_ || SalioConEsc(txtClaveDepa)) return;
         const int32_t depa = int32_t(txtClaveDepa->Text().toLongLong());
         if (depa <= 0) return;
-        const auto leido = LeeDepartamento(gConexion, direccion(), depa);
+        const ContextoSesion ctx;
+        const auto leido = LeeDepartamento(ctx.empresa, direccion(), depa);
         lblNomTitDepa->setText(leido ? leido->nombre : QString());
-        RecuerdaUltimaCaptura(kFormaEmpresa, QStringLiteral("DepaClave"), modo_recuerda::kGuarda, QString::number(depa));
+        RecuerdaUltimaCaptura(ctx.empresa, ctx.usuario, kFormaEmpresa, QStringLiteral("DepaClave"), modo_recuerda::kGuarda,
+                              QString::number(depa));
     });
 
     // Deliver to.

@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/esquema_tabla.h"
 #include "core/forms/formas.h"
 #include "core/sesion.h"
@@ -431,8 +432,9 @@ bool SQLServer::Restaurar()
     RelojMantenimiento reloj;
     // The window waits with the rest of the program; its own actions wait too.
     setEnabled(false);
+    const ContextoSesion ctx;
     const admin::ResultadoMantenimiento r =
-        admin::RestauraBaseDatos(DatosActualesMantenimiento(), stBaseDeDatosNueva->text(), stDestino->text(),
+        admin::RestauraBaseDatos(DatosActualesMantenimiento(), ctx.claveEmpresa, stBaseDeDatosNueva->text(), stDestino->text(),
                                  chkReemplazar->isChecked(), PorTabla(), [this](int s) { MuestraEspera(s); });
     setEnabled(true);
     AplicaResultado(r);

@@ -96,13 +96,15 @@ sButton* BotonActivo(QHBoxLayout* fila, QWidget* padre, const QString& caption, 
 }  // namespace
 
 frmActivo::frmActivo(QWidget* padre)
-    : VentanaActivos({QStringLiteral("¿Deseas Salir de activos?  ")}, padre),
-      control_(std::make_unique<ControlActivo>(gConexion))
+    : VentanaActivos({QStringLiteral("¿Deseas Salir de activos?  ")}, padre)
 {
+    // The window works for the session's company and user while it is open.
+    const ContextoSesion ctx;
+    control_ = std::make_unique<ControlActivo>(ctx.empresa, ctx.usuario);
     setObjectName(QStringLiteral("frmActivo"));
     setWindowTitle(QStringLiteral("Mantenimiento de Activos"));
     setProperty("HelpContextID", 1039);
-    control_->empresa = NombreEmpresa();
+    control_->empresa = NombreEmpresa(ctx.empresa, ctx.claveEmpresa);
     // The company-list entry is the shell's; its name is the company's own here.
     control_->entrada = control_->empresa;
     control_->enlaceContable = Parametros().EMP_EnlaceContable;

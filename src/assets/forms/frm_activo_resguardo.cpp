@@ -10,7 +10,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "assets/forms/busqueda_resguardo.h"
+#include "core/consultas_empresa.h"
 #include "core/sesion.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
@@ -103,6 +105,10 @@ QVariant ModeloResponsablesReemplazo::headerData(int seccion, Qt::Orientation o,
 frmActivo_Resguardo::frmActivo_Resguardo(QWidget* padre)
     : VentanaActivos({QStringLiteral("¿Deseas Salir de Mantenimiento de resguardos?  ")}, padre), r_(gConexion)
 {
+    {
+        const ContextoSesion ctx;
+        r_.empresa = NombreEmpresa(ctx.empresa, ctx.claveEmpresa);
+    }
     setObjectName(QStringLiteral("frmActivo_Resguardo"));
     setWindowTitle(QStringLiteral("Manteminiento Resguardos"));
     auto* raiz = new QVBoxLayout(this);

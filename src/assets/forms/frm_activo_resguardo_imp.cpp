@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "assets/forms/localiza_activos.h"
 #include "assets/forms/modelo_reporte_activos.h"
 #include "core/consultas_empresa.h"
@@ -197,7 +198,8 @@ void frmActivo_ResguardoImp::CargaResguardo()
 
 void frmActivo_ResguardoImp::Imprime()
 {
-    if (Val(txtDato->text().trimmed()) <= 0 || resguardo_.numero <= 0 || !gConexion) return;
+    const ContextoSesion ctx;
+    if (Val(txtDato->text().trimmed()) <= 0 || resguardo_.numero <= 0 || !ctx.empresa) return;
     ImpresionResguardo d;
     d.resguardo = resguardo_;
     d.uso = Option1[0]->isChecked() ? 0 : Option1[1]->isChecked() ? 1 : Option1[2]->isChecked() ? 2 : -1;
@@ -205,8 +207,8 @@ void frmActivo_ResguardoImp::Imprime()
     d.elaboro = txtElaboro->text();
     d.observaciones = chkObs->isChecked();
     d.historial = chkHistorial->isChecked();
-    d.empresa = NombreEmpresa();
-    ImprimeResguardo(*gConexion, d);
+    d.empresa = NombreEmpresa(ctx.empresa, ctx.claveEmpresa);
+    ImprimeResguardo(*ctx.empresa, d);
 }
 
 void frmActivo_ResguardoImp::BuscaResguardo()

@@ -136,7 +136,9 @@ void frmReporteComprometido::PreparaCajas(const QList<sText*>& cajas, int tipo, 
         connect(c, &sText::LostFocus, this, [c, tipo, i] { RellenaNivel(c, AnchoNivel(tipo, i)); });
         connect(c, &sText::Modificado, this, [c, tipo, i, prefijo] {
             RellenaNivel(c, AnchoNivel(tipo, i));
-            RecuerdaUltimaCaptura(kForma, Clave(prefijo, i), modo_recuerda::kGuarda, c->CurrentText());
+            ContextoSesion ctx;
+            RecuerdaUltimaCaptura(ctx.empresa, ctx.usuario, kForma, Clave(prefijo, i), modo_recuerda::kGuarda,
+                                  c->CurrentText());
         });
     }
 }

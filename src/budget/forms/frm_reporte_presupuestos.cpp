@@ -115,11 +115,12 @@ frmReportePresupuestos::frmReportePresupuestos(QWidget* padre) : QWidget(padre)
     }
     if (Parametros().EMP_PttosValidarSoloCuenta)
         for (sText* c : CentroCosto) c->setEnabled(false);
-    const auto prepara = [this](const QList<sText*>& cajas, int tipo, const QString& sufijo) {
+    const auto prepara = [this, &ctx](const QList<sText*>& cajas, int tipo, const QString& sufijo) {
         for (int i = 0; i < cajas.size(); ++i) {
             sText* c = cajas[i];
             c->setText(gRecordarUltimaCaptura
-                           ? RecuerdaUltimaCaptura(kForma, Clave(i, sufijo), modo_recuerda::kLee)
+                           ? RecuerdaUltimaCaptura(ctx.empresa, ctx.usuario, kForma, Clave(i, sufijo),
+                                                   modo_recuerda::kLee)
                            : QString());
             connect(c, &sText::KeyPress, this, [](int* k) {
                 if (!((*k >= '0' && *k <= '9') || *k == 8 || *k == 13 || *k == ',' || *k == '-')) *k = 0;
@@ -127,7 +128,9 @@ frmReportePresupuestos::frmReportePresupuestos(QWidget* padre) : QWidget(padre)
             connect(c, &sText::LostFocus, this, [c, tipo, i] { Rellena(c, AnchoNivel(tipo, i)); });
             connect(c, &sText::Modificado, this, [c, tipo, i, sufijo] {
                 Rellena(c, AnchoNivel(tipo, i));
-                RecuerdaUltimaCaptura(kForma, Clave(i, sufijo), modo_recuerda::kGuarda, c->CurrentText());
+                ContextoSesion ctxCaptura;
+                RecuerdaUltimaCaptura(ctxCaptura.empresa, ctxCaptura.usuario, kForma, Clave(i, sufijo),
+                                      modo_recuerda::kGuarda, c->CurrentText());
             });
         }
     };

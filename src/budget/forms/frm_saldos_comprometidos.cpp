@@ -179,19 +179,22 @@ void frmSaldosComprometidos::PreparaCajas(const QList<sText*>& cajas, int tipo, 
         connect(c, &sText::LostFocus, this, [c, tipo, i] { RellenaNivel(c, AnchoNivel(tipo, i)); });
         connect(c, &sText::Modificado, this, [c, tipo, i, prefijo] {
             RellenaNivel(c, AnchoNivel(tipo, i));
-            RecuerdaUltimaCaptura(kFormaSaldos, Clave(prefijo, i), modo_recuerda::kGuarda, c->CurrentText());
+            ContextoSesion ctx;
+            RecuerdaUltimaCaptura(ctx.empresa, ctx.usuario, kFormaSaldos, Clave(prefijo, i), modo_recuerda::kGuarda,
+                                  c->CurrentText());
         });
     }
 }
 
 void frmSaldosComprometidos::RecuerdaFiltro(bool recordar)
 {
-    for (int i = 0; i < sText2.size(); ++i)
-        sText2[i]->setText(recordar ? RecuerdaUltimaCaptura(kFormaSaldos, Clave(QStringLiteral("NivCta"), i), modo_recuerda::kLee)
-                                    : QString());
-    for (int i = 0; i < CentroCosto.size(); ++i)
-        CentroCosto[i]->setText(
-            recordar ? RecuerdaUltimaCaptura(kFormaSaldos, Clave(QStringLiteral("NivCCto"), i), modo_recuerda::kLee) : QString());
+    ContextoSesion ctx;
+    const auto recordado = [&](const QString& prefijo, int i) {
+        return recordar ? RecuerdaUltimaCaptura(ctx.empresa, ctx.usuario, kFormaSaldos, Clave(prefijo, i), modo_recuerda::kLee)
+                        : QString();
+    };
+    for (int i = 0; i < sText2.size(); ++i) sText2[i]->setText(recordado(QStringLiteral("NivCta"), i));
+    for (int i = 0; i < CentroCosto.size(); ++i) CentroCosto[i]->setText(recordado(QStringLiteral("NivCCto"), i));
 }
 
 bool frmSaldosComprometidos::eventFilter(QObject* o, QEvent* e)

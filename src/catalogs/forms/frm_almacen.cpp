@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "catalogs/forms/rejilla_catalogo.h"
 #include "catalogs/impresion_almacen.h"
 #include "catalogs/miembros_almacen.h"
@@ -26,7 +27,9 @@ bool FrmCatalogoConCuenta::eventFilter(QObject* o, QEvent* e)
 {
     if (o == dtb && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3 &&
         Controlador().Rejilla().Col() == columnaCuenta_) {
-        BuscaCuentaEnCelda(Controlador().Rejilla(), *this, anchoCuenta_);
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        BuscaCuentaEnCelda(ctx.contable, Controlador().Rejilla(), *this, anchoCuenta_);
         return true;
     }
     return FrmCatalogo::eventFilter(o, e);

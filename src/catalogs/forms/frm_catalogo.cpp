@@ -241,6 +241,15 @@ void FrmCatalogo::AbreImpresion(const QString& forma)
 
 void FrmCatalogo::Descarga() { close(); }
 
+bool FrmCatalogo::EnTrabajo(const std::function<bool(const ContextoSesion&)>& paso)
+{
+    // The check is a piece of work of the window's: its own context, with the accounting
+    // connection for the length of the step.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return paso(ctx);
+}
+
 frmTipoMoneda::frmTipoMoneda(QWidget* padre) : FrmCatalogo(MiembroTipoMoneda(), gConexion, padre) {}
 FrmTipoImpuesto::FrmTipoImpuesto(QWidget* padre) : FrmCatalogo(MiembroTipoImpuesto(), gConexion, padre) {}
 frmTipoProducto::frmTipoProducto(QWidget* padre) : FrmCatalogo(MiembroTipoProducto(), gConexion, padre) {}

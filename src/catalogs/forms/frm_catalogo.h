@@ -54,6 +54,7 @@ public:
     QString Localiza(const ui::BusquedaCatalogo& busqueda) override;
     void AbreImpresion(const QString& forma) override;
     void Descarga() override;
+    bool EnTrabajo(const std::function<bool(const ContextoSesion&)>& paso) override;
 
 protected:
     // The window's column of rows and its bottom row, for the windows built on this one.

@@ -694,7 +694,7 @@ void FrmProducto::Carga()
         registro_.campos.Cuenta.assign(size_t(txtCuentaContable.size()), QString());
     }
     {
-        const RegistroProducto::ConContable enlace(registro_, ctx.contable);
+        const RegistroProducto::ConContable enlace(registro_, ctx);
         registro_.Carga();
     }
     MuestraPantalla();
@@ -858,7 +858,7 @@ void FrmProducto::Paso(const std::function<void()>& paso)
     // One step of the window is one piece of work: the record routine runs on its context.
     ContextoSesion ctx;
     if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
-    const RegistroProducto::ConContable enlace(registro_, ctx.contable);
+    const RegistroProducto::ConContable enlace(registro_, ctx);
     LeePantalla();
     focoPedido_ = FocoProducto::Ninguno;
     {

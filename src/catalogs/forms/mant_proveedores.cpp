@@ -870,7 +870,8 @@ void MantProveedores::Guarda()
 {
     GuardadoRechazado = false;
     LeePantalla();
-    if (const auto rechazo = RevisaGuardadoProveedor(registro_.campos, lblCuenta->Caption())) {
+    const ContextoSesion ctx;
+    if (const auto rechazo = RevisaGuardadoProveedor(ctx, registro_.campos, lblCuenta->Caption())) {
         if (rechazo->focoCiudad) FocoCiudad = true;
         Aviso(rechazo->mensaje);
         GuardadoRechazado = true;

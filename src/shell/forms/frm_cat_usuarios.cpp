@@ -391,7 +391,8 @@ bool FrmCatUsuarios::GuardaUsuario()
     if (conCentros_) c.ccostos = CentrosMarcados();
     c.recordar = chkRememberLastCaptured_->isChecked();
     c.noUsuarioConta = txtNoUsuarioConta_->text().toInt();
-    const ResultadoUsuario r = provexa::GuardaUsuario(gConexion, c);
+    const ContextoSesion ctx;
+    const ResultadoUsuario r = provexa::GuardaUsuario(ctx.empresa, c, ctx.usuario);
     if (r.limpiarClaves) {
         txtUsuarioPassword_->clear();
         txtUsuarioConfirmarPassword_->clear();
@@ -421,7 +422,8 @@ void FrmCatUsuarios::EliminaUsuario()
         ActualizaGuardar();
         return;
     }
-    switch (provexa::EliminaUsuario(gConexion, txtUsuarioID_->text().toLong())) {
+    const ContextoSesion ctx;
+    switch (provexa::EliminaUsuario(ctx.empresa, txtUsuarioID_->text().toLong(), ctx.usuario)) {
     case EliminacionUsuario::NoExiste:
         VerificaUsuariosRegistrados();
         LimpiaCamposUsuario();

@@ -266,7 +266,7 @@ void VDfrmReporteGastos::Imprime()
     d.fechaFinRep = FechaCampoGastos(txtFechaFinRep);
     d.ministrado = *ministrado;
     r.fechaImp = FechaCampoGastos(txtFechaImp);
-    r.torvale = NombreEmpresa().contains(QStringLiteral("Torvale"));
+    r.torvale = NombreEmpresa(ctx.empresa, ctx.claveEmpresa).contains(QStringLiteral("Torvale"));
     r.carpeta = carpeta;
     LibroExcel libro;
     FinReporteGastos fin;
