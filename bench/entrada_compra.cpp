@@ -129,13 +129,13 @@ void BM_PosteaEntrada200Lineas(benchmark::State& estado)
     auto& b = LaBaseEntradas();
     // The products are stocked already: the posting moves existing rows.
     b.EntradaNueva();
-    entradas::ProcesaEntrada(b.con, 1, b.folio, QDateTime::currentDateTime());
+    entradas::ProcesaEntrada(b.con, 1, 1, b.folio, QDateTime::currentDateTime());
     for (auto _ : estado) {
         estado.PauseTiming();
         b.EntradaNueva();
         estado.ResumeTiming();
         if (!bench::MideVuelta(gTiemposEntrada.uno, [&] {
-                return entradas::ProcesaEntrada(b.con, 1, b.folio, QDateTime::currentDateTime()) ==
+                return entradas::ProcesaEntrada(b.con, 1, 1, b.folio, QDateTime::currentDateTime()) ==
                        entradas::FinProceso::Procesada;
             })) {
             estado.SkipWithError("el posteo falló");

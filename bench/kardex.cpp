@@ -195,12 +195,12 @@ void BM_PosteaDocumento1000Lineas(benchmark::State& estado)
     auto& b = LaBase();
     // The products are stocked already: the posting moves existing rows.
     b.DocumentoNuevo(kProductos);
-    ProcesaDocumentoStock(b.con, {&DescriptorOtrasEntradasSalidas(), {1, 19, b.folio}, QDateTime::currentDateTime()}, {});
+    ProcesaDocumentoStock(b.con, 1, {&DescriptorOtrasEntradasSalidas(), {1, 19, b.folio}, QDateTime::currentDateTime()}, {});
     for (auto _ : estado) {
         estado.PauseTiming();
         b.DocumentoNuevo(kProductos);
         estado.ResumeTiming();
-        if (ProcesaDocumentoStock(b.con, {&DescriptorOtrasEntradasSalidas(), {1, 19, b.folio}, QDateTime::currentDateTime()},
+        if (ProcesaDocumentoStock(b.con, 1, {&DescriptorOtrasEntradasSalidas(), {1, 19, b.folio}, QDateTime::currentDateTime()},
                                   {}) != ResultadoStock::Procesado) {
             estado.SkipWithError("el posteo falló");
             break;
@@ -413,7 +413,7 @@ void PosteaTrasHistoria(benchmark::State& estado, int lineas, int dias)
         if (!primero) b.DocumentoFechado(lineas, dias);
         primero = false;
         estado.ResumeTiming();
-        if (ProcesaDocumentoStock(b.con, {&DescriptorOtrasEntradasSalidas(), {1, 19, b.folio}, QDateTime::currentDateTime()},
+        if (ProcesaDocumentoStock(b.con, 1, {&DescriptorOtrasEntradasSalidas(), {1, 19, b.folio}, QDateTime::currentDateTime()},
                                   {}) != ResultadoStock::Procesado) {
             estado.SkipWithError("el posteo falló");
             break;

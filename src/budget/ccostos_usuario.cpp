@@ -21,9 +21,4 @@ AccesoCCosto AccesoCCostoUsuario(const ContextoSesion& ctx, const QString& ccost
     return AccesoCCostoUsuario(ccosto, ctx.ccostosUsuario, ctx.usuario);
 }
 
-AccesoCCosto AccesoCCostoUsuario(const QString& ccosto)
-{
-    return AccesoCCostoUsuario(ccosto, gCCostosUsuario, gUsuarioID);
-}
-
 }  // namespace provexa

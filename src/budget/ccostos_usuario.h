@@ -13,8 +13,6 @@ class ContextoSesion;
 enum class AccesoCCosto { Permitido, SinCentrosAutorizados, NoPermitido };
 
 AccesoCCosto AccesoCCostoUsuario(const QString& ccosto, const QStringList& autorizados, long usuarioId);
-// The same for the session's user (gCCostosUsuario, gUsuarioID).
-AccesoCCosto AccesoCCostoUsuario(const QString& ccosto);
 // The same for the context's user and cost centres.
 AccesoCCosto AccesoCCostoUsuario(const ContextoSesion& ctx, const QString& ccosto);
 

@@ -77,11 +77,6 @@ std::optional<QString> PartidaAlternaDeEmpresa(sql::Conexion& con, int claveEmpr
 
 }  // namespace
 
-std::optional<QString> PartidaAlternaDestino(const ConexionRef& con, long folioOrden, bool& ok)
-{
-    return PartidaAlternaDeEmpresa(*con, gEmpClave, folioOrden, ok);
-}
-
 std::optional<QString> PartidaAlternaDestino(const ContextoSesion& ctx, long folioOrden, bool& ok)
 {
     ok = false;
@@ -1080,11 +1075,6 @@ bool LiquidadoEnParteDeEmpresa(sql::Conexion& con, int claveEmpresa, long folioO
 
 }  // namespace
 
-bool LiquidadoEnParteOC(sql::Conexion& con, long folioOrden, LiquidadoPorLinea& liquidado, std::optional<QDate> dia)
-{
-    return LiquidadoEnParteDeEmpresa(con, gEmpClave, folioOrden, liquidado, dia);
-}
-
 bool LiquidadoEnParteOC(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden, LiquidadoPorLinea& liquidado,
                         std::optional<QDate> dia)
 {
@@ -1098,12 +1088,6 @@ bool LiquidadoDeEntradaOC(const ContextoSesion& ctx, sql::Conexion& con, long fo
                                  {ctx.claveEmpresa, ctx.claveEmpresa, qlonglong(folioOrden), entrada.formato,
                                   entrada.folio},
                                  liquidado);
-}
-
-bool LiquidadoDeEntradaOC(sql::Conexion& con, long folioOrden, const EntradaLiquidada& entrada,
-                          LiquidadoPorLinea& liquidado)
-{
-    return LiquidadoDeEntradaOC(ContextoSesion(), con, folioOrden, entrada, liquidado);
 }
 
 ResultadoCompromiso CompruebaYComprometeOrden(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden,

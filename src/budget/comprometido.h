@@ -57,11 +57,9 @@ QString ExpresionCCostoComprometido(const QString& colCuenta, const QString& col
 // major account coupled with cost centre.
 QString ExpresionCuentaAcoplada(const QString& colCuenta);
 
-// The alternate budget item of the destination of the order's request, in the session's
-// company; nothing when the order has no request, the request no destination or the destination
-// no alternate item. `ok` false after a database failure.
-std::optional<QString> PartidaAlternaDestino(const ConexionRef& con, long folioOrden, bool& ok);
-// The same on the context's company connection and company.
+// The alternate budget item of the destination of the order's request, in the context's
+// company on its company connection; nothing when the order has no request, the request no
+// destination or the destination no alternate item. `ok` false after a database failure.
 std::optional<QString> PartidaAlternaDestino(const ContextoSesion& ctx, long folioOrden, bool& ok);
 // The same for the context's company on `con`, the connection its work writes on.
 std::optional<QString> PartidaAlternaDestino(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden, bool& ok);
@@ -221,9 +219,7 @@ bool DescomprometeRecibo(sql::Conexion& con, long folioRecibo);
 // receipts of that day alone. Each receipt counts once. Keyed by account, cost centre and
 // budget item (trimmed). False after a failure (errors on the connection).
 using LiquidadoPorLinea = std::map<std::tuple<QString, QString, QString>, Moneda>;
-bool LiquidadoEnParteOC(sql::Conexion& con, long folioOrden, LiquidadoPorLinea& liquidado,
-                        std::optional<QDate> dia = std::nullopt);
-// The same for the context's company.
+// For the context's company, on `con`.
 bool LiquidadoEnParteOC(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden, LiquidadoPorLinea& liquidado,
                         std::optional<QDate> dia = std::nullopt);
 // The purchase receipt a partial mark settled.
@@ -232,8 +228,6 @@ struct EntradaLiquidada {
     int32_t folio = 0;
 };
 // What that one receipt of the order gave back, as LiquidadoEnParteOC takes it.
-bool LiquidadoDeEntradaOC(sql::Conexion& con, long folioOrden, const EntradaLiquidada& entrada,
-                          LiquidadoPorLinea& liquidado);
 bool LiquidadoDeEntradaOC(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden,
                           const EntradaLiquidada& entrada, LiquidadoPorLinea& liquidado);
 // Splits an order's lines by what `liquidado` holds for them, each line taking at most its own

@@ -30,21 +30,6 @@ QString NombreEstacionSistema()
     return QSysInfo::machineHostName().left(30).trimmed();
 }
 
-void RecordTrace(int modulo, long accion, const QString& texto)
-{
-    if (!gConexion) {
-        PunteroNormal();
-        Mensaje(QStringLiteral("La conexión no puede usarse para esta operación."), Icono::Critico, kTituloError);
-        return;
-    }
-    RecordTrace(*gConexion, modulo, accion, texto);
-}
-
-bool RecordTrace(sql::Conexion& con, int modulo, long accion, const QString& texto)
-{
-    return RecordTrace(con, gUsuarioID, modulo, accion, texto);
-}
-
 bool RecordTrace(sql::Conexion& con, long usuario, int modulo, long accion, const QString& texto)
 {
     const QString estacion = NombreEstacionSistema();

@@ -46,13 +46,10 @@ constexpr long kPolizaOImpresion = 4;
 constexpr long kProceso = 5;
 }  // namespace accion_bitacora
 
-// Writes one audit row on gConexion (user gUsuarioID, this workstation, now). A failure is
-// shown under "Error in  RecordTrace" and does not undo the action logged; inside a
-// transaction the row is written in a savepoint, so its failure leaves the transaction usable.
-void RecordTrace(int modulo, long accion, const QString& texto);
-// The same on a given connection; returns false when the row could not be written (shown).
-bool RecordTrace(sql::Conexion& con, int modulo, long accion, const QString& texto);
-// The same under user `usuario` (the work's own): what a rule writes.
+// Writes one audit row on `con` under user `usuario` (the work's own), this workstation, now.
+// A failure is shown under "Error in  RecordTrace", gives false and does not undo the action
+// logged; inside a transaction the row is written in a savepoint, so its failure leaves the
+// transaction usable.
 bool RecordTrace(sql::Conexion& con, long usuario, int modulo, long accion, const QString& texto);
 
 // The workstation name as the operating system gives it, at most 30 characters.

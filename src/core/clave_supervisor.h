@@ -31,8 +31,9 @@ QDate PideCambioFechaProceso();
 // becomes today. Returns the date the document keeps.
 QDate AplicaFechaMinimaProceso(const QDate& fecha, const QDate& fechaProceso, bool procesado, const QDate& hoy,
                                const QString& pregunta);
-// The same from the session's process date (gFechaProceso), for the callers that do not hand
-// their context's date down yet.
+// The same from the session's process date (gFechaProceso) as it stands at the call: the
+// question's Yes moves that date through the supervisor's dialog, so a document whose rule runs
+// in the window's question reads the one in force, not one a context took before.
 QDate AplicaFechaMinimaProceso(const QDate& fecha, bool procesado, const QDate& hoy, const QString& pregunta);
 
 // The dialogs used from now on: `pideClave` shows the password dialog modally and sets

@@ -52,11 +52,6 @@ QString RutaLogicaRespaldo(const ConexionRef& con, int empresa, bool* ok)
 {
     return CampoEmpresa(con, empresa, "EMP_RutaLogicaRespaldo", ok);
 }
-QString NombreEmpresa(bool* ok) { return NombreEmpresa(gConexion, gEmpClave, ok); }
-QString RutaFisicaRespaldo(bool* ok) { return RutaFisicaRespaldo(gConexion, gEmpClave, ok); }
-QString RutaLogicaRespaldo(bool* ok) { return RutaLogicaRespaldo(gConexion, gEmpClave, ok); }
-
-QString PartidaAlternaDestino(long destino, bool* ok) { return PartidaAlternaDestino(gConexion, gEmpClave, destino, ok); }
 
 QString PartidaAlternaDestino(const ConexionRef& con, int empresa, long destino, bool* ok)
 {
@@ -69,11 +64,6 @@ QString PartidaAlternaDestino(const ConexionRef& con, int empresa, long destino,
                        "AND EMP_Clave = ?"),
         {qlonglong(destino), empresa}, ok, blanco, &fila);
     return fila ? v : blanco;
-}
-
-QString NombreResponsableAlmacen(short& almacen, int cual, bool* ok)
-{
-    return NombreResponsableAlmacen(gConexion, gEmpClave, almacen, cual, ok);
 }
 
 QString NombreResponsableAlmacen(const ConexionRef& con, int empresa, short& almacen, int cual, bool* ok)

@@ -1,7 +1,7 @@
 #pragma once
-// Single values of a company read from the company database on the connection given (the forms
-// without one: the session's company, gEmpClave, on gConexion): its name, its backup folders, the officers of a store, the alternate budget item
-// of a destination; and the check that the user may work in a store.
+// Single values of a company read from the company database on the connection given: its
+// name, its backup folders, the officers of a store, the alternate budget item of a
+// destination; and the check that the user may work in a store.
 //
 // The look-ups have no error branch of their own: a failed statement gives the empty answer
 // and leaves the failure in sql::Err() and in the connection's errors for the caller's error
@@ -16,16 +16,12 @@ namespace provexa {
 
 // EMP_Nombre of GEN_Empresa, trimmed; empty when missing or Null. Callers test it by substring
 // for entity-specific behaviour.
-QString NombreEmpresa(bool* ok = nullptr);
-QString RutaFisicaRespaldo(bool* ok = nullptr);
-QString RutaLogicaRespaldo(bool* ok = nullptr);
 QString NombreEmpresa(const ConexionRef& con, int empresa, bool* ok = nullptr);
 QString RutaFisicaRespaldo(const ConexionRef& con, int empresa, bool* ok = nullptr);
 QString RutaLogicaRespaldo(const ConexionRef& con, int empresa, bool* ok = nullptr);
 
 // INV_DestinoPartidaAlterna of the destination, trimmed (empty when Null); one blank when the
 // key is 0 (the database is not read) or there is no row.
-QString PartidaAlternaDestino(long destino, bool* ok = nullptr);
 QString PartidaAlternaDestino(const ConexionRef& con, int empresa, long destino, bool* ok = nullptr);
 
 // Which officer of a store.
@@ -36,7 +32,6 @@ constexpr int kAlmacenista = 2;
 
 // The inventory-control officer (1) or the storekeeper (2) of the store, trimmed; empty
 // otherwise. A store key of 0 is first replaced by 1, also in the caller's variable.
-QString NombreResponsableAlmacen(short& almacen, int cual, bool* ok = nullptr);
 QString NombreResponsableAlmacen(const ConexionRef& con, int empresa, short& almacen, int cual, bool* ok = nullptr);
 
 // True when the store is 0 (all stores), when the user has no store of his own

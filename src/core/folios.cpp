@@ -20,20 +20,6 @@ QString NombreEstacion() { return gNombreComputadora.left(30); }
 
 }  // namespace
 
-bool ReservaFolio(QString& campoFolio, bool reservar, long folio, long tipoDocumento)
-{
-    if (!gConexion) {
-        sql::Err().Raise(3709, QStringLiteral("La conexión no puede usarse para esta operación."));
-        return false;
-    }
-    return ReservaFolio(*gConexion, campoFolio, reservar, folio, tipoDocumento);
-}
-
-bool ReservaFolio(sql::Conexion& con, QString& campoFolio, bool reservar, long folio, long tipoDocumento)
-{
-    return ReservaFolio(con, gEmpClave, campoFolio, reservar, folio, tipoDocumento);
-}
-
 bool ReservaFolio(sql::Conexion& con, int empresa, QString& campoFolio, bool reservar, long folio, long tipoDocumento)
 {
     LiberaRecordsetGlobal();

@@ -31,10 +31,6 @@ constexpr long kOrdenEnergia = 10;
 // kind is freed; the field is left alone. False on a database failure, with the errors left for
 // the caller's handler (the field may then hold a folio not reserved).
 bool ReservaFolio(sql::Conexion& con, int empresa, QString& campoFolio, bool reservar, long folio, long tipoDocumento);
-// The same for the session's company (gEmpClave), on gConexion or on `con`: for the callers that
-// do not hand their context's company down yet.
-bool ReservaFolio(QString& campoFolio, bool reservar, long folio, long tipoDocumento);
-bool ReservaFolio(sql::Conexion& con, QString& campoFolio, bool reservar, long folio, long tipoDocumento);
 
 // The first folio, counting up from `desde`, that the statement does not list: it lists the
 // stored folios from `desde` on, in order (its values given). `ok` false after a failure (errors

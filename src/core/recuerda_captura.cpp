@@ -6,17 +6,6 @@
 
 namespace provexa {
 
-QString RecuerdaUltimaCaptura(const QString& forma, const QString& clave, long modo, const QString& valor)
-{
-    if (modo != modo_recuerda::kLee && modo != modo_recuerda::kGuarda) return {};
-    if (!gConexion) {
-        sql::Err().Raise(3709, QStringLiteral("La conexión no puede usarse para esta operación."));
-        ManejaErrorBD();
-        return {};
-    }
-    return RecuerdaUltimaCaptura(gConexion, gUsuarioID, forma, clave, modo, valor);
-}
-
 QString RecuerdaUltimaCaptura(const ConexionRef& conexion, long usuario, const QString& forma, const QString& clave,
                               long modo, const QString& valor)
 {

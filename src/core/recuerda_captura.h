@@ -17,7 +17,5 @@ constexpr long kLee = 4;
 // Database failures go to the central error handler and give "".
 QString RecuerdaUltimaCaptura(const ConexionRef& con, long usuario, const QString& forma, const QString& clave,
                               long modo, const QString& valor = {});
-// The same for the session's user on gConexion, for the windows that show what they remember.
-QString RecuerdaUltimaCaptura(const QString& forma, const QString& clave, long modo, const QString& valor = {});
 
 }  // namespace provexa

@@ -28,12 +28,6 @@ std::optional<std::pair<QString, QString>> FirmantesAlmacen(const ConexionRef& c
     return std::pair{almacenista, control};
 }
 
-std::optional<std::pair<QString, QString>> FirmantesAlmacen()
-{
-    const ContextoSesion ctx;
-    return FirmantesAlmacen(ctx.empresa, ctx.claveEmpresa);
-}
-
 QString CampoDeNombre(const QString& nombre)
 {
     return nombre.isEmpty() ? QString() : CampoTexto(std::max(2, int(nombre.size())));

@@ -15,9 +15,6 @@ namespace provexa {
 // (warehouse 1 for a user of all warehouses; the session's warehouse is never changed). Nothing
 // when a read failed (left for the caller's error branch). Read for company `empresa` on `con`.
 std::optional<std::pair<QString, QString>> FirmantesAlmacen(const ConexionRef& con, int empresa);
-// The same for the session's company on its connection, for the printouts not yet handed their
-// work's context; it goes with the core's session look-ups.
-std::optional<std::pair<QString, QString>> FirmantesAlmacen();
 
 // A template's text field exactly as wide as the name (nothing for an empty name): the name is
 // passed as its value, so "#", "0", ",", "." or a backslash in it print as written.

@@ -252,7 +252,7 @@ FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const 
         primera = false;
         grupoAnterior = grupo;
         codigoAnterior = b.codigo;
-        if (porCCosto && AccesoCCostoUsuario(b.ccosto) != AccesoCCosto::Permitido) continue;
+        if (porCCosto && AccesoCCostoUsuario(ctx, b.ccosto) != AccesoCCosto::Permitido) continue;
         solicitadoProducto.Agrega(b.cantidad);
         const QString etiquetaA = productoCCosto ? b.ccosto : b.codigo;
         const QString etiquetaB = productoCCosto ? BuscaNombreCCosto(ctx.contable, b.ccosto.trimmed()) : b.descripcion;

@@ -26,10 +26,10 @@ TEST_P(Bitacora, EscribeUnRenglonConUsuarioEstacionYMomento)
     EXPECT_GE(rs->Campo(QStringLiteral("BIT_Fecha")).toDateTime(), antes);
 }
 
-TEST_P(Bitacora, SinConexionMuestraElErrorYSigue)
+TEST_P(Bitacora, SinConexionAbiertaMuestraElErrorYSigue)
 {
-    gConexion.reset();
-    RecordTrace(1, 1, QStringLiteral("x"));
+    sql::Conexion cerrada{sql::DatosConexion{}};
+    EXPECT_FALSE(RecordTrace(cerrada, 7, 1, 1, QStringLiteral("x")));
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Error in  RecordTrace"));
     EXPECT_EQ(dialogos.mostrados[0].icono, Icono::Critico);

@@ -67,7 +67,7 @@ protected:
     static QDateTime Momento(int minuto) { return QDateTime(QDate(2026, 12, 1), QTime(9, 0)).addSecs(60 * minuto); }
     entradas::FinProceso Procesa(int folio, int minuto = 0)
     {
-        return entradas::ProcesaEntrada(con, gEmpClave, folio, Momento(minuto));
+        return entradas::ProcesaEntrada(con, gEmpClave, gUsuarioID, folio, Momento(minuto));
     }
 
     // The rows of a query: Null "-", dates as yyyy-MM-dd, numbers without trailing zeros.

@@ -77,7 +77,7 @@ protected:
     {
         DialogosGuionados d;
         d.textos.push_back(elaboro);
-        EXPECT_TRUE(ImprimeEntrada(con, DocumentoDe(e), baja).ok);
+        EXPECT_TRUE(ImprimeEntrada(con, gEmpClave, DocumentoDe(e), baja).ok);
         return LineasDePdf(pdf_);
     }
     static QString Linea(const QStringList& l, const QString& inicio)
@@ -154,7 +154,7 @@ TEST_P(ImpresionEntradaPrueba, TotalQueNoCabeSeImprimeEnBlancoYSeAvisa)
         SCOPED_TRACE(c.nombre);
         DialogosGuionados d;
         d.textos.push_back(QStringLiteral("PEDRO"));
-        ASSERT_TRUE(ImprimeEntrada(con, DocumentoDe(Recibo(c.filas)), false).ok);
+        ASSERT_TRUE(ImprimeEntrada(con, gEmpClave, DocumentoDe(Recibo(c.filas)), false).ok);
         const QStringList l = LineasDePdf(pdf_);
         EXPECT_EQ(Linea(l, QStringLiteral("TOTAL Productos")), QString::fromLatin1(c.productos));
         QString total = QStringLiteral("<none>");
@@ -235,7 +235,7 @@ TEST_P(ImpresionEntradaPrueba, EncabezadoConDireccionYPrograma)
     e.campos[campo::kOrden] = QStringLiteral("44");
     e.campos[campo::kReferencia] = QStringLiteral("FAC-9");
     DialogosGuionados d;
-    const ResultadoImpresionEntrada r = ImprimeEntrada(con, DocumentoDe(e), false);
+    const ResultadoImpresionEntrada r = ImprimeEntrada(con, gEmpClave, DocumentoDe(e), false);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.direccion, QStringLiteral("DOMICILIO: REFORMA 12\r\nCOLONIA: CENTRO, \r\nSONORA, MEXICO"));
     const QString texto = LineasDePdf(pdf_).join(QLatin1Char(' '));

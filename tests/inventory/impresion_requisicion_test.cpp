@@ -281,7 +281,7 @@ TEST_P(ImpresionRq, BotonDeLaVentana)
         SCOPED_TRACE(c.empresa);
         Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_Nombre = '%1'").arg(QString::fromLatin1(c.empresa)));
         QPointer<requisiciones::FrmRequisiciones> f = qobject_cast<requisiciones::FrmRequisiciones*>(
-            AbreForma(requisiciones::NombreForma(requisiciones::VariantePorEmpresa(NombreEmpresa())),
+            AbreForma(requisiciones::NombreForma(requisiciones::VariantePorEmpresa(NombreEmpresa(gConexion, gEmpClave))),
                       QStringLiteral("Inventario5"), {}, Presentacion::Propia));
         ASSERT_TRUE(f);
         f->activateWindow();

@@ -106,7 +106,7 @@ protected:
             ++listas;
             while (listas.load() < 2) std::this_thread::yield();
             for (int folio = primero; folio < primero + porEstacion; ++folio)
-                if (ProcesaEntrada(propia, gEmpClave, folio, Momento(folio)) == FinProceso::Procesada) ++procesadas;
+                if (ProcesaEntrada(propia, gEmpClave, gUsuarioID, folio, Momento(folio)) == FinProceso::Procesada) ++procesadas;
             propia->Cierra();
         };
         std::thread a(estacion, primeroA), b(estacion, primeroB);

@@ -136,7 +136,7 @@ TEST_P(BarraRq, BajaDeUnaProcesadaRehaceElKardexSinElla)
     Requisicion(5, 1, QDate(2026, 11, 5), "", {{"A1", "3", "2", "6"}});
     Abre();
     ctl->BuscaFolio(5);
-    ASSERT_EQ(ProcesaDocumentoStock(con, {d, LlaveRequisicion(*ctl, *d), QDateTime(QDate(2026, 11, 5), QTime(9, 0))},
+    ASSERT_EQ(ProcesaDocumentoStock(con, gUsuarioID, {d, LlaveRequisicion(*ctl, *d), QDateTime(QDate(2026, 11, 5), QTime(9, 0))},
                                     QStringLiteral("5")),
               ResultadoStock::Procesado);
     ASSERT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_Kardex WHERE KAR_Folio = 5")).toInt(), 1);
@@ -170,7 +170,7 @@ TEST_P(BarraRq, BajaDesdeUnaVentanaViejaSeRechazaYRecarga)
             PasosDocumentoStock pasos;
             const DocumentoStock doc{d, LlaveRequisicion(*ctl, *d), QDateTime(QDate(2026, 11, 5), QTime(9, 0))};
             pasos.antes = [&](sql::Conexion& c) { return stock::ReclamaDocumentoCargado(c, doc, ctl->Documento.VersionCargada()); };
-            ASSERT_EQ(ProcesaDocumentoStock(con, doc, QStringLiteral("5"), {}, pasos), ResultadoStock::Procesado);
+            ASSERT_EQ(ProcesaDocumentoStock(con, gUsuarioID, doc, QStringLiteral("5"), {}, pasos), ResultadoStock::Procesado);
         } else {
             Ejecuta(QStringLiteral("UPDATE INV_CuerpoRequisicion SET CRQ_Estatus = 'B'"));
         }

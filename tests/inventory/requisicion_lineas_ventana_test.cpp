@@ -47,7 +47,7 @@ protected:
     {
         Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa (EMP_Clave, EMP_Nombre) VALUES (1, '%1')").arg(QString::fromLatin1(empresa)));
         RegistraFormasInventario();
-        const QString nombre = NombreForma(VariantePorEmpresa(NombreEmpresa()));
+        const QString nombre = NombreForma(VariantePorEmpresa(NombreEmpresa(gConexion, gEmpClave)));
         QPointer<FrmRequisiciones> f = qobject_cast<FrmRequisiciones*>(
             AbreForma(nombre, QStringLiteral("Inventario5"), ContextoApertura{}, Presentacion::Propia));
         if (!f) return nullptr;

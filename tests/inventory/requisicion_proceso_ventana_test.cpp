@@ -50,7 +50,7 @@ protected:
         ContextoApertura ctx;
         ctx.usuarioComun = usuarioComun;
         QPointer<FrmRequisiciones> f = qobject_cast<FrmRequisiciones*>(
-            AbreForma(NombreForma(VariantePorEmpresa(NombreEmpresa())),
+            AbreForma(NombreForma(VariantePorEmpresa(NombreEmpresa(gConexion, gEmpClave))),
                       usuarioComun ? QStringLiteral("SolMat4") : QStringLiteral("Inventario5"), ctx, Presentacion::Propia));
         if (f) {
             f->activateWindow();

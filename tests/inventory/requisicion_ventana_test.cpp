@@ -48,7 +48,7 @@ protected:
     {
         ContextoApertura ctx;
         ctx.usuarioComun = usuarioComun;
-        const QString nombre = NombreForma(VariantePorEmpresa(NombreEmpresa()));
+        const QString nombre = NombreForma(VariantePorEmpresa(NombreEmpresa(gConexion, gEmpClave)));
         QPointer<FrmRequisiciones> f = qobject_cast<FrmRequisiciones*>(
             AbreForma(nombre, usuarioComun ? QStringLiteral("SolMat4") : QStringLiteral("Inventario5"), ctx,
                       Presentacion::Propia));

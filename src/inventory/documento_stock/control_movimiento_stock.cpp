@@ -15,12 +15,6 @@ ControlMovimientoStock::ControlMovimientoStock(ConexionRef con, int claveEmpresa
 {
 }
 
-ControlMovimientoStock::ControlMovimientoStock(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo,
-                                               QObject* padre)
-    : ControlMovimientoStock(std::move(con), claveEmpresa, ContextoSesion().usuario, tipo, padre)
-{
-}
-
 ControlMovimientoStock::~ControlMovimientoStock() = default;
 
 std::optional<FocoStock> ControlMovimientoStock::EntraRejilla()

@@ -17,9 +17,6 @@ class ControlMovimientoStock : public ControlDocumentoStock {
 public:
     ControlMovimientoStock(ConexionRef con, int claveEmpresa, long usuario, const TipoDocumentoStock& tipo,
                            QObject* padre = nullptr);
-    // The same with the session's user, for a window not yet handing its context's; it goes with
-    // the core's session look-ups.
-    ControlMovimientoStock(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo, QObject* padre = nullptr);
     ~ControlMovimientoStock() override;
 
     // The grid takes the focus: the first header field still missing (its message shown), or

@@ -984,7 +984,7 @@ void EntradaXCompra::Procesar()
     const int32_t folio = rtxtbox1[campo::kFolio]->text().trimmed().toInt();
     Command5->setEnabled(false);
     const ContextoSesion ctx;
-    switch (ProcesaEntrada(con_, ctx.claveEmpresa, folio, QDateTime::currentDateTime())) {
+    switch (ProcesaEntrada(con_, ctx.claveEmpresa, ctx.usuario, folio, QDateTime::currentDateTime())) {
     case FinProceso::Falla: {
         if (ReportaGuardadoCortado(con_)) break;
         // The reason the posting recorded (an amount that does not fit its column, the server's
@@ -1164,7 +1164,8 @@ void EntradaXCompra::LineaAyuda(const QString& texto)
 
 void EntradaXCompra::Imprime()
 {
-    ImprimeEntrada(con_, DocumentoDe(Lee()), !MensajeBAJA->isHidden());
+    const ContextoSesion ctx;
+    ImprimeEntrada(con_, ctx.claveEmpresa, DocumentoDe(Lee()), !MensajeBAJA->isHidden());
 }
 
 }  // namespace provexa::entradas

@@ -773,12 +773,6 @@ ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, long usuario, const
     });
 }
 
-ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, const QString& folioBitacora,
-                                     const QString& detalleBitacora, const PasosDocumentoStock& pasos)
-{
-    return ProcesaDocumentoStock(con, ContextoSesion().usuario, doc, folioBitacora, detalleBitacora, pasos);
-}
-
 bool CancelaDocumentoStock(const ConexionRef& con, long usuario, const DocumentoStock& doc,
                            const std::function<bool()>& devoluciones, int modulo, const QString& textoBitacora)
 {

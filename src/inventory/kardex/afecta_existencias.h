@@ -61,11 +61,6 @@ struct PasosDocumentoStock {
 ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, long usuario, const DocumentoStock& documento,
                                      const QString& folioBitacora, const QString& detalleBitacora = {},
                                      const PasosDocumentoStock& pasos = {});
-// The same under the session's user, for a posting not yet handed its work's context; it goes
-// with the core's session look-ups.
-ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStock& documento,
-                                     const QString& folioBitacora, const QString& detalleBitacora = {},
-                                     const PasosDocumentoStock& pasos = {});
 
 // Cancelling a document in one transaction: the header becomes 'B' (only when it is not
 // already), `devoluciones` gives back what the document took elsewhere (it may be empty), the

@@ -202,10 +202,10 @@ std::optional<Moneda> DescuentoRenglon(Moneda importe, const std::array<Moneda, 
     return descuento;
 }
 
-ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const DocumentoEntrada& e, bool baja)
+ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, int empresa, const DocumentoEntrada& e, bool baja)
 {
     if (!con) return {};
-    const std::optional<std::pair<QString, QString>> firmantes = FirmantesAlmacen();
+    const std::optional<std::pair<QString, QString>> firmantes = FirmantesAlmacen(con, empresa);
     if (!firmantes) return Falla(con);
     const auto& [almacenista, control] = *firmantes;
     const std::optional<QString> direccion = LeeDireccion(con, e.proveedor);

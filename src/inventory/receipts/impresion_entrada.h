@@ -17,7 +17,7 @@ struct ResultadoImpresionEntrada {
 };
 
 // Prints the receipt on gImpresora. `baja`: the cancelled banner is shown.
-ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const DocumentoEntrada& e, bool baja);
+ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, int empresa, const DocumentoEntrada& e, bool baja);
 
 // The supplier's address from its row's texts, in the printed order and line breaks.
 struct DomicilioProveedor {

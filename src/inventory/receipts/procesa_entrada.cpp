@@ -229,7 +229,7 @@ bool ActualizaListaPrecio(sql::Conexion& con, int empresa, int32_t folio)
                              v) >= 0;
 }
 
-FinProceso ProcesaEntrada(const ConexionRef& con, int empresa, int32_t folio, const QDateTime& momento)
+FinProceso ProcesaEntrada(const ConexionRef& con, int empresa, long usuario, int32_t folio, const QDateTime& momento)
 {
     const LecturaEntradaGuardada l = LeeDocumentoEntrada(con, empresa, folio);
     if (!l.ok) return FinProceso::NoLeida;
@@ -263,7 +263,7 @@ FinProceso ProcesaEntrada(const ConexionRef& con, int empresa, int32_t folio, co
     const std::vector<CompraSaldo> compras = ComprasEntrada(r);
     DocumentoStock documento{&DescriptorEntradaCompra(), {empresa, kForClaveEntrada, folio}, momento};
     documento.compras = &compras;
-    switch (ProcesaDocumentoStock(con, documento, QString::number(folio), DatosBITdeEXC(d), pasos)) {
+    switch (ProcesaDocumentoStock(con, usuario, documento, QString::number(folio), DatosBITdeEXC(d), pasos)) {
     case ResultadoStock::Procesado: return FinProceso::Procesada;
     case ResultadoStock::Silencioso: return FinProceso::YaProcesada;
     default: return fin;

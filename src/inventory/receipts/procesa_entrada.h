@@ -28,7 +28,7 @@ enum class FinProceso {
 
 // Posts the stored receipt `folio` of company `empresa`; `momento` is recorded as its
 // processing time on the header and every kardex row.
-FinProceso ProcesaEntrada(const ConexionRef& con, int empresa, int32_t folio, const QDateTime& momento);
+FinProceso ProcesaEntrada(const ConexionRef& con, int empresa, long usuario, int32_t folio, const QDateTime& momento);
 
 // What the receipt's lines that moved stock add to the purchase columns of their balance rows
 // (AcumulaComprasSaldos), in line order.

@@ -45,6 +45,7 @@ ConfiguracionRequisicion ConfiguracionRequisicion::DeSesion(const ContextoSesion
     c.decimalesRedondeo = p.PAR_DecimalesRedondeo;
     c.almacenUsuario = gAlmacenUsuario;
     c.empresa = ctx.claveEmpresa;
+    c.usuario = ctx.usuario;
     return c;
 }
 

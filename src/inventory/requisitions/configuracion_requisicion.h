@@ -35,9 +35,10 @@ struct ConfiguracionRequisicion {
     int decimalesRedondeo = 2;
     int almacenUsuario = 0;  // the user's warehouse; 0 none
     int empresa = 0;         // the company's key
+    long usuario = 0;        // the user its saves, postings and cancels are audited under
 
-    // From the company parameters, the company's name, the context's company and the session's
-    // warehouse of the user.
+    // From the company parameters, the company's name, the context's company and user and the
+    // session's warehouse of the user.
     static ConfiguracionRequisicion DeSesion(const ContextoSesion& ctx, VarianteRequisicion variante);
 
     bool Extendida() const { return variante == VarianteRequisicion::Extendida; }

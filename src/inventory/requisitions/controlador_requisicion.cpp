@@ -73,7 +73,8 @@ FocoRequisicion FocoDeStock(stock::FocoStock foco)
 }
 
 ControladorRequisicion::ControladorRequisicion(ConexionRef con, ConfiguracionRequisicion configuracion, QObject* padre)
-    : ControlMovimientoStock(std::move(con), configuracion.empresa, TipoRequisicion(), padre), config(std::move(configuracion))
+    : ControlMovimientoStock(std::move(con), configuracion.empresa, configuracion.usuario, TipoRequisicion(), padre),
+      config(std::move(configuracion))
 {
     connect(this, &ControlDocumentoStock::Mostrar, this, &ControladorRequisicion::Cambio);
     connect(this, &ControlDocumentoStock::Foco, this, [this](stock::FocoStock f) { emit PideFoco(FocoDeStock(f)); });

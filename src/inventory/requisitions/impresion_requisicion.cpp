@@ -150,7 +150,7 @@ RequisicionImpresa RequisicionMostrada(const ConexionRef& contable, ControladorR
 bool ImprimeRequisicion(const ConexionRef& contable, const ConexionRef& con, int empresa, const RequisicionImpresa& r)
 {
     if (!con) return false;
-    const std::optional<std::pair<QString, QString>> firmantes = FirmantesAlmacen();
+    const std::optional<std::pair<QString, QString>> firmantes = FirmantesAlmacen(con, empresa);
     if (!firmantes) return FallaRq(con);
     const QString almacenista = firmantes->first.trimmed();
     const std::optional<ProgramaRq> programa = LeeProgramaRq(con, r.almacen);

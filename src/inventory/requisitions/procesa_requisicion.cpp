@@ -115,7 +115,7 @@ ProcesoRq ProcesaRequisicion(const ContextoSesion& ctx, const RutinasProcesoRq& 
         return version.has_value();
     };
     const QString detalle = r.datosBitacora ? r.datosBitacora() : QString();
-    switch (ProcesaDocumentoStock(con, doc, QString::number(p.folio), detalle, pasos)) {
+    switch (ProcesaDocumentoStock(con, ctx.usuario, doc, QString::number(p.folio), detalle, pasos)) {
     case ResultadoStock::Procesado:
         if (r.versionEscrita) r.versionEscrita(*version);
         return recarga(ResultadoProcesoRq::Procesada);
