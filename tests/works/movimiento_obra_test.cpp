@@ -33,11 +33,14 @@ protected:
         c.contrato = QStringLiteral("LP-001/2026");
         c.fecha = QDate(2026, 5, 20);
         c.oficioAutorizacion = QStringLiteral("OF-77");
+        c.numeroObra = QStringLiteral("OB-12");
         c.nombreObra = QStringLiteral("PAVIMENTACION CALLE 5");
         c.inicioEjecucion = QDate(2026, 6, 1);
         c.finEjecucion = QDate(2026, 9, 30);
         c.contratista = QStringLiteral("CONSTRUCTORA DEL VALLE");
         c.programa = QStringLiteral("P01 OBRA PUBLICA");
+        c.fondo = QStringLiteral("FONDO III");
+        c.origen = QStringLiteral("FEDERAL");
         c.cuenta = QStringLiteral("5101 01 001");
         c.ccosto = QStringLiteral("01 02 03");
         c.importe = TextoAMoneda(QStringLiteral("1000.00"));
