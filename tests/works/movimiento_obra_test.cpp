@@ -158,6 +158,30 @@ TEST_P(MovimientoObraPrueba, CadaCambioEnSuLimiteYUnCentavoMas)
               QStringLiteral("AC-3"));
 }
 
+// A change handed to its save by any caller without its agreement or its date is refused as the
+// change window refuses it, with its message; nothing is written.
+TEST_P(MovimientoObraPrueba, UnCambioSinAcuerdoOSinFechaNoSeGraba)
+{
+    const struct {
+        const char* caso;
+        std::function<void(CambioObra&)> cambia;
+    } casos[] = {
+        {"sin acuerdo", [](CambioObra& m) { m.acuerdo = QStringLiteral("  "); }},
+        {"sin fecha", [](CambioObra& m) { m.fecha = {}; }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        CambioObra m = Cambio(QStringLiteral("AM"), "100.00");
+        c.cambia(m);
+        const ResultadoMovimiento r = Reglas(*con).GrabaCambio(contrato_, m, {});
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.rechazo, RechazoMovimiento::FaltaCampo);
+        EXPECT_EQ(TextoRechazoMovimiento(r.rechazo).toStdString(), textos_contrato::kCapturarCampo.toStdString());
+        EXPECT_EQ(Filas("COM_VD_ControldeObra"), 1);
+        EXPECT_EQ(Total(), TextoAMoneda(QStringLiteral("1000")));
+    }
+}
+
 TEST_P(MovimientoObraPrueba, CancelarUnaReduccionLaDevuelveYUnaAmpliacionMayorAlSaldoNo)
 {
     ASSERT_TRUE(Reglas(*con).GrabaCambio(contrato_, Cambio(QStringLiteral("AM"), "500.00"), {}).ok);
