@@ -282,6 +282,29 @@ TEST_P(CajaPagadora, EnvioGuardadoSinVentanaRechazaLoQueLaVentanaRechaza)
     }
 }
 
+// A payment day saved by any caller without a date is refused as Grabar refuses it, with its
+// message; nothing is stored.
+TEST_P(CajaPagadora, DiaDePagoSinFechaNoSeGuarda)
+{
+    DespachaDocumentos();
+    const struct {
+        const char* caso;
+        QDate fecha;
+        std::vector<QStringList> renglones;
+        QString mensaje;
+    } casos[] = {
+        {"sin fecha", QDate(), Documentos({QStringLiteral("100")}), caja::textos_dia_pago::kFaltaFechaPago},
+        {"sin fecha ni documentos", QDate(), {}, caja::textos_dia_pago::kFaltaFechaPago},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const ResultadoDiaPago r = GuardaDiaPago(con, c.fecha, c.renglones, std::nullopt, {});
+        EXPECT_EQ(r.estado, ResultadoDiaPago::Estado::Rechazado);
+        EXPECT_EQ(r.mensaje.toStdString(), c.mensaje.toStdString());
+        EXPECT_EQ(FilasCaja(QStringLiteral("SELECT CJP_Fecha FROM CXP_CajaPagadoraPago")), QStringList());
+    }
+}
+
 TEST_P(CajaPagadora, DiaDePagoGuardadoCambiadoEImpreso)
 {
     DespachaDocumentos();
