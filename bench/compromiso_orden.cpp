@@ -252,7 +252,7 @@ compras::orden::OrdenAGenerar OrdenDeBanco(Base& b, int lineas)
         r.cuenta = QStringLiteral("%1 01 %2").arg(i % 2 ? 2101 : 5101).arg(i / 10, 3, 10, QLatin1Char('0'));
         r.ccostos = QStringLiteral("01 02 %1").arg(i % 10, 2, 10, QLatin1Char('0'));
         r.partida = QString::number(i % 7);
-        r.cantidad = Moneda::DeDoble(1);
+        r.cantidad = r.cantidadCotizada = Moneda::DeDoble(1);
         r.precio = r.importe = Moneda::DeDoble(10 + i * 0.01);
         r.total = r.importe;
         o.renglones.push_back(r);

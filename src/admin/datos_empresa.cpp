@@ -3,11 +3,13 @@
 #include <cstring>
 
 #include "accountinglink/enlace_contable.h"
+#include "admin/enlace_empresa.h"
 #include "core/basedatos.h"
 #include "core/columnas.h"
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "core/version_documento.h"
+#include "platform/dialogs/dialogos.h"
 #include "platform/programa/carpeta.h"
 #include "platform/sql/transaccion.h"
 #include "platform/texto/decimal.h"
@@ -328,6 +330,15 @@ ResultadoGuardado GuardaDatosEmpresa(const ConexionRef& con, int claveEmpresa, D
 {
     if (!ModoValidacionElegido(d)) return ResultadoGuardado::SinModoValidacion;
     if (verificacion && !verificacion()) return ResultadoGuardado::Rechazado;
+    // The window refuses a server link whose server or database holds a blank; so does the save,
+    // for any caller: the setting (kind, server, two empty tokens, database) would be read back
+    // split at it.
+    const QString enlace = d.Empresa("EMP_DBaseContable").toString();
+    const QStringList tokens = TokensEnlaceContable(enlace);
+    if (!tokens.isEmpty() && !EsEnlaceArchivo(tokens[0]) && tokens.size() > 5) {
+        Mensaje(textos_enlace::kEnlaceConBlancos, Icono::Informacion, textos_empresa::kTitulo);
+        return ResultadoGuardado::Rechazado;
+    }
 
     bool reportado = false;
     bool modificado = false;

@@ -79,7 +79,8 @@ ResultadoCarga LeeDatosEmpresa(const ConexionRef& con, int claveEmpresa, DatosEm
 enum class ResultadoGuardado { Guardado, SinModoValidacion, Rechazado, Modificado, Fallo };
 
 // Saves the company. First every check: one budget-validation mode must be set
-// (SinModoValidacion), then `verificacion`, the caller's own (false: Rechazado). Then one
+// (SinModoValidacion), then `verificacion`, the caller's own (false: Rechazado), then a server
+// link with a blank in its server or database (told, Rechazado). Then one
 // transaction claims the company row with the version it was
 // loaded with and writes GEN_Empresa, the coupled and exempt lists, the parameters, the labels
 // and the retention list. A row another workstation saved meanwhile writes nothing (Modificado,

@@ -2,6 +2,7 @@
 
 #include "core/basedatos.h"
 #include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
 
 namespace provexa::admin {
 
@@ -20,6 +21,16 @@ std::optional<NombresNiveles> LeeNombresNiveles(const ConexionRef& con, int empr
 
 bool GuardaNombresNiveles(const ConexionRef& con, int empresa, const NombresNiveles& n)
 {
+    // What the window refuses before it saves is refused for every caller, with its message: no
+    // account level to name (no mask), a print level past the account levels given.
+    if (n.cuentas.isEmpty()) {
+        Mensaje(textos_niveles::kSinMascara);
+        return false;
+    }
+    if (n.nivelImprimir > n.cuentas.size()) {
+        Mensaje(textos_niveles::kNivelExcedido, Icono::Informacion, textos_niveles::kTitulo);
+        return false;
+    }
     const auto existe =
         ExisteConReintento(con, QStringLiteral("SELECT 1 FROM GEN_Empresa_EtiquetasNombres WHERE EMP_Clave = ?"), {empresa});
     if (!existe) return false;

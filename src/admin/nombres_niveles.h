@@ -24,8 +24,9 @@ struct NombresNiveles {
 std::optional<NombresNiveles> LeeNombresNiveles(const ConexionRef& con, int empresa, bool& ok);
 
 // Stores the names of the levels given (the others stay as stored) and the print level, in one
-// statement; the company's label row is created first when it is missing. False after a
-// failure (reported).
+// statement; the company's label row is created first when it is missing. Refused (told, with
+// the window's message) without account levels or with a print level past them. False after a
+// refusal or a failure (reported).
 bool GuardaNombresNiveles(const ConexionRef& con, int empresa, const NombresNiveles& n);
 
 namespace textos_niveles {

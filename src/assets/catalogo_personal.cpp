@@ -102,9 +102,24 @@ std::optional<EmpleadoPersonal> CatalogoPersonal::Carga(int32_t clave)
 
 bool CatalogoPersonal::Renombra(int32_t clave, const QString& nombre)
 {
+    // The window renames only an active employee it loaded, and only to a name: so does the
+    // rename, for any caller (a withdrawn one is told as the window tells him; a key that names
+    // no employee, or the reserved row, renames nothing).
+    if (nombre.trimmed().isEmpty()) {
+        Mensaje(QStringLiteral("Debe ingresar el nombre del Empleado"), Icono::Informacion);
+        return false;
+    }
+    if (clave <= 0) return false;
     return UnidadActivos(*con_, [&](sql::Conexion& c) {
         sql::Transaccion t(c);
         if (!t) return PasoActivos::Fallido;
+        const auto rs = c.Ejecuta(QStringLiteral("SELECT CAT_Eliminado FROM GEN_Personal WHERE CAT_Clave = ?"), {clave});
+        if (!rs) return PasoActivos::Fallido;
+        if (rs->EOF_()) return PasoActivos::Rechazado;
+        if (NuloABooleano(rs->Campo(0))) {
+            Mensaje(QStringLiteral("La clave corresponde al registro de un empleado que se ha dado de baja."));
+            return PasoActivos::Rechazado;
+        }
         if (c.EjecutaCambio(QStringLiteral("UPDATE GEN_Personal SET CAT_Nombre = ? WHERE CAT_Clave = ?"),
                             {nombre.trimmed().left(50), clave}) < 0)
             return PasoActivos::Fallido;

@@ -9,6 +9,7 @@
 #include "core/bitacora.h"
 #include "core/condiciones.h"
 #include "core/folios.h"
+#include "core/limites_columna.h"
 #include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/programa/escritura_archivo.h"
@@ -86,6 +87,30 @@ bool ResguardoIndicadoActivo(const DatosActivo& d, const std::vector<int32_t>& r
 void FaltanDatosActivo()
 {
     Mensaje(QStringLiteral("Favor de completar datos..."), Icono::Informacion, QStringLiteral("VERIFICAR CAPTURA"));
+}
+
+// The register refuses an amount its column cannot hold before it saves; so do both saves, for
+// any caller. False when refused (told, with the register's message).
+bool ImporteCabeActivo(const DatosActivo& d)
+{
+    if (Moneda::CabeColumna(d.importe)) return true;
+    Mensaje(QStringLiteral("El importe no es válido o excede el máximo permitido (99,999,999,999,999.9999)."),
+            Icono::Informacion, QStringLiteral("VERIFICAR CAPTURA"));
+    return false;
+}
+
+// Inside a save's unit: every field against its column (the register's boxes stop the key
+// texts at their length; a caller without the register is held to the same), so both engines
+// refuse alike, with the field named, what one would store and the other refuse in English.
+PasoActivos ValoresCabenActivo(sql::Conexion& con, const DatosActivo& d)
+{
+    LimitesTabla limites;
+    if (!limites.Lee(con, QStringLiteral("INV_Activo"))) return PasoActivos::Fallido;
+    QStringList noCaben;
+    limites.Revisa(kColumnasActivo, ValoresActivo(d), noCaben);
+    if (noCaben.isEmpty()) return PasoActivos::Hecho;
+    Mensaje(MensajeValoresNoCaben(noCaben), Icono::Informacion, QStringLiteral("VERIFICAR CAPTURA"));
+    return PasoActivos::Rechazado;
 }
 
 // The asset enters the warehouse, once.
@@ -266,7 +291,7 @@ PasoActivos RegistroActivo::ConfirmaResguardo(sql::Conexion& con, DatosActivo& d
 
 bool RegistroActivo::Graba(DatosActivo& d)
 {
-    if (!ResguardoIndicadoActivo(d, responsables)) return false;
+    if (!ImporteCabeActivo(d) || !ResguardoIndicadoActivo(d, responsables)) return false;
     if (d.clave <= 0 || !d.fecha.isValid() || d.descripcion.trimmed().isEmpty() || d.grupo <= 0 || d.subgrupo <= 0) {
         FaltanDatosActivo();
         return false;
@@ -284,6 +309,7 @@ bool RegistroActivo::Graba(DatosActivo& d)
         if (!libre) return PasoActivos::Fallido;
         if (NuloALargo(libre->Campo(0)) > 0) guardado.clave = NuloALargo(libre->Campo(1)) + 1;
         const QDate captura = NuloAFecha(libre->Campo(2));
+        if (const PasoActivos paso = ValoresCabenActivo(con, guardado); paso != PasoActivos::Hecho) return paso;
         if (const PasoActivos paso = ConfirmaResguardo(con, guardado); paso != PasoActivos::Hecho) return paso;
         QStringList columnas = {QStringLiteral("ACT_Clave"), QStringLiteral("ACT_Uso"), QStringLiteral("ACT_Eliminado"),
                                 QStringLiteral("ACT_FechaCaptura"), kColumnaVersion};
@@ -307,7 +333,7 @@ bool RegistroActivo::Graba(DatosActivo& d)
 
 bool RegistroActivo::Modifica(DatosActivo& d)
 {
-    if (!ResguardoIndicadoActivo(d, responsables)) return false;
+    if (!ImporteCabeActivo(d) || !ResguardoIndicadoActivo(d, responsables)) return false;
     if (d.clave <= 0 || !d.fecha.isValid() || d.descripcion.trimmed().isEmpty()) {
         FaltanDatosActivo();
         return false;
@@ -320,6 +346,7 @@ bool RegistroActivo::Modifica(DatosActivo& d)
         // The receipt turn before the asset's row, in the order the custody saves take them.
         sql::Transaccion t(con);
         if (!t) return PasoActivos::Fallido;
+        if (const PasoActivos paso = ValoresCabenActivo(con, guardado); paso != PasoActivos::Hecho) return paso;
         if (const PasoActivos paso = ConfirmaResguardo(con, guardado); paso != PasoActivos::Hecho) return paso;
         if (!ReclamaActivo(con, guardado)) return PasoActivos::Fallido;
         QStringList asignaciones;

@@ -8,6 +8,7 @@
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
 #include "core/basedatos.h"
+#include "core/limites_columna.h"
 #include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "platform/sql/transaccion.h"
@@ -165,11 +166,10 @@ std::optional<RechazoMeta> ValidaEncabezado(const QString& clave, const QString&
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<RechazoMeta> ValidaMeta(const ContextoSesion& ctx, const CapturaMeta& c)
+// What the goal window refuses in the goal itself (its header and its rows), apart from the
+// cost centre the user may use: both the window's check and the save run it.
+std::optional<RechazoMeta> RechazoCapturaMeta(const CapturaMeta& c)
 {
-    if (auto r = ValidaCCostoMeta(ctx, c.ccosto, true)) return r;
     if (auto r = ValidaEncabezado(c.clave, c.descripcion, c.meta)) return r;
     bool alguna = false;
     QSet<int> claves;
@@ -189,8 +189,19 @@ std::optional<RechazoMeta> ValidaMeta(const ContextoSesion& ctx, const CapturaMe
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<RechazoMeta> ValidaMeta(const ContextoSesion& ctx, const CapturaMeta& c)
+{
+    if (auto r = ValidaCCostoMeta(ctx, c.ccosto, true)) return r;
+    return RechazoCapturaMeta(c);
+}
+
 bool GuardaMeta(const ConexionRef& con, const CapturaMeta& c)
 {
+    // A goal the window would refuse is refused for every caller, its message left on the
+    // connection as a refused value's is (what TextoErrorGuardado shows).
+    if (const auto r = RechazoCapturaMeta(c)) return RegistraValorNoCabe(*con, r->texto);
     const int clave = TextoALargo(c.clave);
     // Nothing written rather than a figure stored as another (ValidaMeta names it to the user).
     const std::optional<Moneda> meta = ImporteMeta(c.meta);

@@ -1,5 +1,6 @@
 #include "catalogs/direcciones.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -72,10 +73,39 @@ void MuestraReferencia(const sql::ConexionRef& con, long nativo)
                 Icono::Critico, textos::kTituloAccesoBD);
 }
 
+// What the directorate window refuses before it saves, refused for every caller of the save
+// with its message and title: the directorate's name and holder (when its row is written) and,
+// of each department row that is written, its name and its holder (a key listed twice is the
+// table's to refuse). Empty when the capture may be saved.
+std::pair<QString, QString> RechazoDireccionCaptura(const DireccionCaptura& d)
+{
+    const QString error = QStringLiteral("ERROR");
+    const auto corto = [](const QString& t) { return t.trimmed().size() < 3; };
+    if ((d.nueva || d.modificada) && d.cuenta >= 1) {
+        if (corto(d.nombre)) return {QStringLiteral("Debe de especificar el NOMBRE DE LA DIRECCION, Verifique..."), error};
+        if (corto(d.titular)) return {QStringLiteral("Debe de especificar el NOMBRE DEL TITULAR, Verifique..."), error};
+    }
+    const int filas = std::min<int>(d.cuenta, int(d.filas.size()));
+    for (int i = 0; i < filas; ++i) {
+        const DepartamentoCaptura& f = d.filas[size_t(i)];
+        const long depa = TextoALargo(f.clave);
+        // The rows the save leaves out (no key, no name) are not looked at.
+        if (depa <= 0 || f.nombre.trimmed().isEmpty()) continue;
+        if (corto(f.nombre)) return {QStringLiteral("Debe de dar el nombre del CENTRO DE COSTO, Verifique..."), error};
+        if (corto(f.titular))
+            return {QStringLiteral("Debe de dar el nombre del RESPONSABLE del CENTRO DE COSTO, Verifique..."), error};
+    }
+    return {};
+}
+
 }  // namespace
 
 bool GrabaDireccion(const sql::ConexionRef& con, DireccionCaptura& d)
 {
+    if (const auto [mensaje, titulo] = RechazoDireccionCaptura(d); !mensaje.isEmpty()) {
+        Mensaje(mensaje, Icono::Critico, titulo);
+        return false;
+    }
     const qlonglong clave = TextoALargo(d.clave);
     const QVariantList llave = {clave};
     auto cuerpo = [&]() -> bool {

@@ -94,8 +94,18 @@ bool Guarda(const MiembroCatalogo& m, LlamadaProcedimiento& p)
     // The reserved row is never written, and no row takes its key.
     if (clave < 1 || anterior < 0)
         return p.Falla(sql::nativo::kErrorGeneral, QStringLiteral("La clave %1 no es válida.").arg(clave));
+    // What the grid refuses before it saves is refused here too, with its message, for any
+    // caller: a key past the catalogue's limit, no description, an amount past its own limit.
+    if (clave > m.limiteClave) return p.Falla(sql::nativo::kErrorGeneral, m.mensajeLimite);
     const QString descripcion =
         NuloATexto(Valor(m, p, ParametroCatalogo::Descripcion)).left(m.maxDescripcionParametro);
+    if (descripcion.trimmed().isEmpty()) return p.Falla(sql::nativo::kErrorGeneral, m.avisoDescripcionVacia.trimmed());
+    for (size_t i = 0; i < m.propias.size(); ++i) {
+        const ColumnaPropia& propia = m.propias[i];
+        if (propia.clase == ClasePropia::Importe && !propia.mensajeMaximo.isEmpty() &&
+            QuitaComasMoneda(Valor(m, p, ParametroCatalogo::Propia, int(i))) > Moneda::DeDoble(propia.maximo))
+            return p.Falla(sql::nativo::kErrorGeneral, propia.mensajeMaximo);
+    }
     const int indicador = NuloABooleano(Valor(m, p, ParametroCatalogo::Indicador)) ? 1 : 0;
 
     QVariantList fijas;

@@ -17,8 +17,10 @@
 #include "platform/sql/procedimientos.h"
 #include "platform/sql/transaccion.h"
 #include "platform/sql/transaccion_indivisible.h"
+#include "purchasing/carga_solicitud_orden.h"
 #include "purchasing/totales_orden.h"
 #include "requests/codigos_solicitud.h"
+#include "requests/reglas_renglones.h"
 
 namespace provexa::compras::orden {
 
@@ -46,6 +48,38 @@ bool HayRenglonesPedidos(const std::vector<RenglonOrden>& renglones)
     for (const RenglonOrden& r : renglones)
         if (r.cantidad > Moneda()) return true;
     return false;
+}
+
+// What the order windows refuse in the lines before an order is issued, refused again here so
+// that an order handed over by any other caller stores none of it: the window's own message,
+// empty when the lines may be written. Lines not ordered (quantity 0 or less) are not written
+// and are not looked at.
+QString RechazoRenglonesOrden(const std::vector<RenglonOrden>& renglones)
+{
+    std::optional<Moneda> suma = Moneda();
+    for (const RenglonOrden& r : renglones) {
+        if (r.cantidad <= Moneda()) continue;
+        for (const Moneda m : {r.cantidad, r.precio, r.importe, r.impuesto, r.total})
+            if (!Moneda::CabeColumna(m)) return solicitudes::textos::kImporteExcedido;
+        if (suma) suma = Moneda::Suma(*suma, r.total);
+    }
+    if (!suma || !Moneda::CabeColumna(*suma)) return solicitudes::textos::kImporteExcedido;
+    if (HayRenglonesPedidos(renglones) && *suma < Moneda::DeDiezmilesimos(10)) return textos::kSinPrecios;
+    for (const RenglonOrden& r : renglones) {
+        if (r.cantidad <= Moneda()) continue;
+        if (r.cantidad > r.cantidadCotizada) {
+            QString cotizada = r.cantidadCotizada.Texto();
+            if (cotizada.contains(QLatin1Char('.'))) {
+                while (cotizada.endsWith(QLatin1Char('0'))) cotizada.chop(1);
+                if (cotizada.endsWith(QLatin1Char('.'))) cotizada.chop(1);
+            }
+            return textos::kCantidadMayor + cotizada;
+        }
+        if (r.marca.trimmed().size() > 10) return textos::kMarcaLarga;
+        if (r.tiempoEntrega > 999) return textos::kTiempoLargo;
+    }
+    if (!VerificarPrecioCero(renglones)) return textos::kPrecioCero;
+    return {};
 }
 
 // The folio the order takes, in the orders' turn: the accepted one when free, else the next.
@@ -279,6 +313,11 @@ ResultadoGeneracion GeneraOrdenCompra(const ContextoSesion& ctx, sql::Conexion& 
     ResultadoGeneracion r;
     if (!HayRenglonesPedidos(o.renglones)) {
         r.fin = FinGeneracion::SinRenglones;
+        return r;
+    }
+    r.mensaje = RechazoRenglonesOrden(o.renglones);
+    if (!r.mensaje.isEmpty()) {
+        r.fin = FinGeneracion::Invalida;
         return r;
     }
     const LlaveCotizacion llave = origen.Llave();

@@ -87,6 +87,7 @@ enum class FinGeneracion {
     Modificada,    // the source or its request changed at another workstation: nothing written
     CantidadExcedida,    // the request has not that much left to order (another order took it): nothing written
     SolicitudConcluida,  // the request was concluded without an order: nothing written
+    Invalida,      // a line the order windows refuse (`mensaje`, theirs): nothing written
     Falla,         // a database failure: nothing written (errors on the connection)
 };
 
@@ -96,6 +97,7 @@ struct ResultadoGeneracion {
     bool folioCambiado = false;  // the accepted folio was taken; `folio` replaced it
     bool sinFormaPago = false;
     std::vector<LineaRechazada> rechazadas;
+    QString mensaje;  // Invalida: why
 };
 
 // The transaction of a new order on `con` (no transaction open). `cifras` and `asignado` stand

@@ -168,8 +168,29 @@ bool GuardaGrupos(const ConexionRef& con, const std::vector<GrupoUsuarios>& grup
     const ConexionDerechos escritura(con, textos::kOperacionUsuarios);
     if (!escritura) return false;
     const ConexionRef& w = escritura.Ref();
+    QString rechazo;
     const bool hecho = w->Atomico([&] {
         sql::Conexion& c = *w;
+        // What the groups window refuses is refused for every caller: the supervisors' group 1,
+        // once stored, stays, with its administrators' rights, and user 1 does not leave it.
+        const auto grupo1 = c.Ejecuta(QStringLiteral("SELECT (SELECT COUNT(*) FROM %1 WHERE Grupo_ID = 1), "
+                                                     "(SELECT COUNT(*) FROM %2 WHERE Usuario_ID = 1 AND Grupo_ID = 1)")
+                                          .arg(gTablasMenu.Grupos, gTablasMenu.Usuarios));
+        if (!grupo1 || grupo1->EOF_()) return false;
+        const auto uno = std::find_if(grupos.begin(), grupos.end(), [](const GrupoUsuarios& g) { return g.id == 1; });
+        const bool supervisorSale =
+            std::find(sinGrupo.begin(), sinGrupo.end(), 1L) != sinGrupo.end() ||
+            std::any_of(grupos.begin(), grupos.end(), [](const GrupoUsuarios& g) {
+                return g.id != 1 && std::any_of(g.miembros.begin(), g.miembros.end(),
+                                                [](const MiembroGrupo& m) { return m.id == 1; });
+            });
+        if (NuloALargo(grupo1->Campo(0)) > 0 && uno == grupos.end())
+            rechazo = textos::GrupoNoSePuedeEliminar();
+        else if (uno != grupos.end() && !uno->EsAdministradores())
+            rechazo = textos::NoSeQuitanPrivilegios();
+        else if (NuloALargo(grupo1->Campo(1)) > 0 && supervisorSale)
+            rechazo = textos::SupervisorNoDejaSuGrupo();
+        if (!rechazo.isEmpty()) return false;
         QVariantList quedan;
         for (const GrupoUsuarios& g : grupos) {
             quedan << qlonglong(g.id);
@@ -208,6 +229,10 @@ bool GuardaGrupos(const ConexionRef& con, const std::vector<GrupoUsuarios>& grup
         }
         return c.EjecutaCambio(borra, quedan) >= 0;
     });
+    if (!hecho && !rechazo.isEmpty()) {
+        Mensaje(rechazo, Icono::Critico);
+        return false;
+    }
     if (!hecho) {
         bool reintentar = false;
         long nativo = 0;

@@ -1,5 +1,7 @@
 #include "works/contrato_obra.h"
 
+#include <algorithm>
+
 #include "budget/comprometido.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/folios.h"
@@ -119,6 +121,8 @@ QString TextoRechazoContrato(RechazoContrato r)
     case RechazoContrato::YaDeBaja: return textos_contrato::kYaDeBaja;
     case RechazoContrato::TieneMovimientos: return textos_contrato::kTieneMovimientos;
     case RechazoContrato::Modificado: return kDocumentoModificado;
+    case RechazoContrato::FaltaCampo: return textos_contrato::kCapturarCampo;
+    case RechazoContrato::FechasIncorrectas: return textos_contrato::kFechasIncorrectas;
     case RechazoContrato::Ninguno: break;
     }
     return {};
@@ -184,6 +188,19 @@ ResultadoContrato ContratoObra::GrabaContrato(const DatosContrato& c, const Cifr
                                               const QString& cuentaNombre)
 {
     ResultadoContrato r;
+    // What the capture refuses before it saves, refused for every caller: a required field
+    // empty (the texts and the account; the amount is the budget check's), then the period.
+    const QString requeridos[] = {c.contrato, c.oficioAutorizacion, c.numeroObra, c.nombreObra, c.contratista,
+                                  c.programa, c.fondo, c.origen, c.cuenta};
+    if (!c.fecha.isValid() || !c.inicioEjecucion.isValid() || !c.finEjecucion.isValid() ||
+        std::any_of(std::begin(requeridos), std::end(requeridos), [](const QString& t) { return t.trimmed().isEmpty(); })) {
+        r.rechazo = RechazoContrato::FaltaCampo;
+        return r;
+    }
+    if (!PeriodoEjecucionCorrecto(c.inicioEjecucion, c.finEjecucion)) {
+        r.rechazo = RechazoContrato::FechasIncorrectas;
+        return r;
+    }
     con_.LimpiaErrores();
     const QString cc = c.ccosto.trimmed();
     const std::optional<PreviosObra> previos = LeePreviosObra(con_, c, presupuestado);

@@ -110,7 +110,9 @@ enum class RechazoContrato {
     SinFolio,          // no folio left
     YaDeBaja,          // kYaDeBaja
     TieneMovimientos,  // kTieneMovimientos
-    Modificado         // changed at another workstation since it was loaded
+    Modificado,        // changed at another workstation since it was loaded
+    FaltaCampo,        // kCapturarCampo: a field the capture requires is empty
+    FechasIncorrectas  // kFechasIncorrectas: the execution period does not end after it starts
 };
 // The amount against the available budget, as the amount field checks it on leaving.
 RechazoContrato ChecaImporteContrato(Moneda disponible, Moneda importe);

@@ -139,6 +139,7 @@ QString TextoRechazoMovimiento(RechazoMovimiento r)
     case RechazoMovimiento::FechasIncorrectas: return textos_movimiento::kFechasIncorrectas;
     case RechazoMovimiento::PagoMayor: return textos_movimiento::kPagoMayor;
     case RechazoMovimiento::Modificado: return kDocumentoModificado;
+    case RechazoMovimiento::FaltaCampo: return textos_contrato::kCapturarCampo;
     case RechazoMovimiento::SinTipo:
     case RechazoMovimiento::Ninguno: break;
     }
@@ -204,6 +205,11 @@ ResultadoMovimiento MovimientosObra::GrabaCambio(const DatosContrato& c, const C
     con_.LimpiaErrores();
     if (m.tipo.isEmpty()) {
         r.rechazo = RechazoMovimiento::SinTipo;
+        return r;
+    }
+    // The change window asks for the agreement and the date before it saves; so does the save.
+    if (m.acuerdo.trimmed().isEmpty() || !m.fecha.isValid()) {
+        r.rechazo = RechazoMovimiento::FaltaCampo;
         return r;
     }
     const bool reprograma = m.tipo.startsWith(QLatin1Char('R')) && m.tipo != u"RD";

@@ -102,7 +102,8 @@ enum class RechazoMovimiento {
     AmpliacionMayor,  // kAmpliacionMayor
     FechasIncorrectas,
     PagoMayor,  // kPagoMayor
-    Modificado  // changed or cancelled at another workstation since it was shown
+    Modificado,  // changed or cancelled at another workstation since it was shown
+    FaltaCampo   // kCapturarCampo: a change without its agreement or its date
 };
 QString TextoRechazoMovimiento(RechazoMovimiento r);
 

@@ -197,6 +197,36 @@ TEST_P(DatosEmpresaBD, UnGuardadoQueEnciendeElEnlaceLoTomaEnSeguidaYUnoQueLoApag
     EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(u'\n').toStdString();
 }
 
+// A server link whose server or database holds a blank is refused by the save, whoever calls it,
+// as the window refuses it: told, and nothing written; a file link's path may hold blanks.
+TEST_P(DatosEmpresaBD, UnEnlaceConBlancosEnElServidorOLaBaseNoSeGuarda)
+{
+    admin::DatosEmpresa guardada = Carga();
+    guardada.Empresa("EMP_PttosValidarMixto") = true;
+    const auto enlace = [this] { return Valor(QStringLiteral("SELECT EMP_DBaseContable FROM GEN_Empresa")).toString(); };
+    const QString antes = enlace();
+    for (const char* servidor : {"conta vieja", "conta"}) {
+        for (const char* base : {"van trel", "vantrel"}) {
+            if (QByteArray(servidor) == "conta" && QByteArray(base) == "vantrel") continue;
+            SCOPED_TRACE(std::string(servidor) + " / " + base);
+            dialogos.Limpia();
+            admin::DatosEmpresa d = guardada;
+            EnlaceContable e;
+            e.servidor = true;
+            e.servidorConta = QString::fromLatin1(servidor);
+            e.base = QString::fromLatin1(base);
+            d.Empresa("EMP_DBaseContable") = EscribeEnlaceContable(e);
+            EXPECT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, d), ResultadoGuardado::Rechazado);
+            EXPECT_EQ(dialogos.Textos(), QStringList{admin::textos_enlace::kEnlaceConBlancos});
+            EXPECT_EQ(enlace(), antes);
+        }
+    }
+    admin::DatosEmpresa archivo = guardada;
+    archivo.Empresa("EMP_DBaseContable") = QStringLiteral("1 datos/Mis cuentas.db");
+    EXPECT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, archivo), ResultadoGuardado::Guardado);
+    EXPECT_EQ(enlace(), QStringLiteral("1 datos/Mis cuentas.db"));
+}
+
 // A link an earlier version stored keeps its login in the company row under the earlier cipher.
 // Where this installation still has that key, the login moves once to this workstation and the
 // row keeps only where the link goes; where it has not, the row is left for a workstation that has.

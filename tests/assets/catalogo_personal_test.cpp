@@ -160,6 +160,35 @@ TEST_P(CatalogoDePersonal, Baja)
     EXPECT_TRUE(filas.empty());
 }
 
+// A rename by any caller is refused as the window refuses it: an empty name, a withdrawn
+// employee (told as the window tells him), a key that names no one; the stored names stay.
+TEST_P(CatalogoDePersonal, RenombrarLoQueLaVentanaNoRenombra)
+{
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (4, 'ANA');"
+                           "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre, CAT_Eliminado) VALUES (9, 'LUIS', 1)"));
+    const QStringList antes = Personal();
+    const struct {
+        const char* caso;
+        int32_t clave;
+        const char* nombre;
+        QStringList mensajes;
+    } casos[] = {
+        {"nombre en blanco", 4, "   ", {"Debe ingresar el nombre del Empleado"}},
+        {"empleado dado de baja", 9, "LUISA", {"La clave corresponde al registro de un empleado que se ha dado de baja."}},
+        {"clave sin empleado", 5, "NADIE", {}},
+    };
+    CatalogoPersonal c(con);
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        dialogos.Limpia();
+        EXPECT_FALSE(c.Renombra(k.clave, QString::fromUtf8(k.nombre)));
+        EXPECT_EQ(dialogos.Textos(), k.mensajes);
+        EXPECT_EQ(Personal(), antes);
+    }
+    EXPECT_TRUE(c.Renombra(4, QStringLiteral("ANA MARIA")));
+    EXPECT_EQ(Personal().first(), QStringLiteral("4|ANA MARIA|0||"));
+}
+
 // The proposed key is stored by another workstation while this one saves: the duplicate-key
 // message, nothing written by this one.
 TEST_P(CatalogoDePersonal, ClaveTomadaPorOtraEstacion)

@@ -149,6 +149,55 @@ TEST_P(RegistroDeActivos, GuardarRechazado)
     EXPECT_TRUE(r.Graba(x));
 }
 
+// What the register refuses before it saves (an amount past its column, a key text past its
+// box) is refused by both saves, whoever calls them, with a message and nothing written; a text
+// at its column's length is kept.
+TEST_P(RegistroDeActivos, LoQueNoCabeEnSusColumnasNoSeGuarda)
+{
+    RegistroActivo r(con, gUsuarioID);
+    DatosActivo guardado = Datos(1);
+    ASSERT_TRUE(r.Graba(guardado));
+    const QStringList antes = Tablas();
+    const QString importe = QStringLiteral("El importe no es válido o excede el máximo permitido (99,999,999,999,999.9999).");
+    struct Caso {
+        const char* nombre;
+        std::function<void(DatosActivo&)> cambia;
+        QString mensaje;
+    } casos[] = {
+        {"importe de 10^14", [](DatosActivo& x) { x.importe = Moneda::DeDiezmilesimos(1000000000000000000); }, importe},
+        {"importe negativo de 10^14", [](DatosActivo& x) { x.importe = Moneda::DeDiezmilesimos(-1000000000000000000); },
+         importe},
+        {"inventario de 16", [](DatosActivo& x) { x.inventario = QString(16, QLatin1Char('I')); },
+         QStringLiteral("El campo Inventario admite hasta 15 caracteres y tiene 16. Acórtelo para guardar. No se guardó nada.")},
+        {"descripcion de 101", [](DatosActivo& x) { x.descripcion = QString(101, QLatin1Char('D')); },
+         QStringLiteral("El campo Descripcion admite hasta 100 caracteres y tiene 101. Acórtelo para guardar. No se guardó "
+                        "nada.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const bool nuevo : {true, false}) {
+            dialogos.Limpia();
+            RegistroActivo otro(con, gUsuarioID);
+            DatosActivo x = nuevo ? Datos(2) : guardado;
+            if (!nuevo) x.version = Version(1);
+            x.serie = QStringLiteral("SN-2");
+            c.cambia(x);
+            EXPECT_FALSE(nuevo ? otro.Graba(x) : otro.Modifica(x)) << (nuevo ? "nuevo" : "cambio");
+            EXPECT_EQ(dialogos.Textos(), QStringList{c.mensaje}) << (nuevo ? "nuevo" : "cambio");
+            EXPECT_EQ(Tablas(), antes);
+        }
+    }
+    DatosActivo justo = Datos(2);
+    justo.serie = QStringLiteral("SN-2");
+    justo.inventario = QString(15, QLatin1Char('I'));
+    justo.descripcion = QString(100, QLatin1Char('D'));
+    justo.importe = Moneda::MaximoColumna();
+    dialogos.Limpia();
+    EXPECT_TRUE(r.Graba(justo));
+    EXPECT_EQ(FilasActivos(QStringLiteral("SELECT ACT_Inventario FROM INV_Activo WHERE ACT_Clave = 2")),
+              QStringList{QString(15, QLatin1Char('I'))});
+}
+
 // Two workstations propose the same key: both save, with distinct keys. A change from a
 // register that loaded the asset before the other's change is refused and writes nothing.
 TEST_P(RegistroDeActivos, DosEstaciones)

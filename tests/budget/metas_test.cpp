@@ -227,6 +227,35 @@ TEST_P(Metas, ValidacionesAntesDeGuardar)
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
+// A goal handed to its save by any caller is refused as the window refuses it (apart from the
+// user's cost centres, which are the window's session), its message left on the connection for
+// the save's error text; nothing is written.
+TEST_P(Metas, LoQueLaVentanaRehusaNoSeGuarda)
+{
+    const struct {
+        const char* caso;
+        std::function<void(CapturaMeta&)> cambia;
+        QString texto;
+    } casos[] = {
+        {"goal number 0", [](CapturaMeta& c) { c.clave = QStringLiteral("0"); }, textos::kFaltaClaveMeta},
+        {"blank description", [](CapturaMeta& c) { c.descripcion = QStringLiteral("   "); }, textos::kFaltaDescripcionMeta},
+        {"quantity 0", [](CapturaMeta& c) { c.meta = QStringLiteral("0"); }, textos::kFaltaCantidadMeta},
+        {"no rows", [](CapturaMeta& c) { c.renglones.clear(); }, textos::kFaltaActividad},
+        {"one number twice", [](CapturaMeta& c) { c.renglones[2].clave = QStringLiteral("1"); },
+         QStringLiteral("La Actividad 1 ya esta Registrada, Verifique...")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        CapturaMeta m = Captura();
+        c.cambia(m);
+        EXPECT_FALSE(GuardaMeta(con, m));
+        EXPECT_TRUE(TextoErrorGuardado(con).endsWith(c.texto)) << TextoErrorGuardado(con).toStdString();
+        EXPECT_EQ(Filas(QStringLiteral("SELECT MET_Clave FROM PPT_Metas")), QStringList());
+        EXPECT_EQ(Actividades(), QStringList());
+    }
+    EXPECT_TRUE(GuardaMeta(con, Captura()));
+}
+
 TEST_P(Metas, AlSalirDelCampoUnCentroQueNoExisteSeRechazaConSuTitulo)
 {
     ContextoSesion ctx;

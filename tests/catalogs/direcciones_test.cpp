@@ -113,6 +113,37 @@ TEST_P(Direcciones, UnaFallaDeshaceTodo)
     EXPECT_EQ(SubDirecciones(), 1);
 }
 
+// A directorate saved by any caller is refused as its window refuses it, with its message and
+// nothing changed: a name or holder of under three characters, of the directorate (when its row
+// is written) or of a department row that is written.
+TEST_P(Direcciones, LoQueLaVentanaRehusaNoSeGraba)
+{
+    const QStringList antes = Filas();
+    const struct {
+        const char* caso;
+        std::function<void(DireccionCaptura&)> cambia;
+        QString mensaje;
+    } casos[] = {
+        {"nombre de la direccion corto", [](DireccionCaptura& d) { d.nombre = QStringLiteral(" TE "); },
+         QStringLiteral("Debe de especificar el NOMBRE DE LA DIRECCION, Verifique...")},
+        {"titular de la direccion vacio", [](DireccionCaptura& d) { d.titular.clear(); },
+         QStringLiteral("Debe de especificar el NOMBRE DEL TITULAR, Verifique...")},
+        {"nombre de un departamento corto", [](DireccionCaptura& d) { d.filas[1].nombre = QStringLiteral("PA"); },
+         QStringLiteral("Debe de dar el nombre del CENTRO DE COSTO, Verifique...")},
+        {"responsable de un departamento corto", [](DireccionCaptura& d) { d.filas[0].titular = QStringLiteral("LU"); },
+         QStringLiteral("Debe de dar el nombre del RESPONSABLE del CENTRO DE COSTO, Verifique...")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        dialogos.Limpia();
+        DireccionCaptura d = Direccion(false, 2);
+        c.cambia(d);
+        EXPECT_FALSE(GrabaDireccion(con, d));
+        EXPECT_EQ(dialogos.Textos(), QStringList{c.mensaje});
+        EXPECT_EQ(Filas(), antes);
+    }
+}
+
 TEST_P(Direcciones, LosDepartamentosConDocumentosSeReescribenPeroNoSeQuitan)
 {
     Inserta(QStringLiteral("INV_Almacen"), {{QStringLiteral("ALM_Clave"), 1}});

@@ -284,11 +284,54 @@ TEST_P(CatalogoUsuarios, GuardarGruposQueFallaNoDejaNada)
     // save stays.
     Ejecuta(QStringLiteral("INSERT INTO AU_GrupoUsuarios (Grupo_ID, Grupo_Nombre) VALUES (9, 'Otra estación')"));
     Ejecuta(QStringLiteral("UPDATE AU_Usuario SET Grupo_ID = 9 WHERE Usuario_ID = 1"));
-    EXPECT_FALSE(GuardaGrupos(con, {{2, QStringLiteral("Nuevo grupo"), kMarcaGrupoComun, {{2, {}}}}}, {}));
+    EXPECT_FALSE(GuardaGrupos(con,
+                              {{1, QStringLiteral("Supervisores"), kMarcaAdministradores, {}},
+                               {2, QStringLiteral("Nuevo grupo"), kMarcaGrupoComun, {{2, {}}}}},
+                              {}));
     EXPECT_FALSE(dialogos->mostrados.empty());
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM AU_GrupoUsuarios")).toInt(), 2);
     EXPECT_TRUE(Valor(QStringLiteral("SELECT Grupo_ID FROM AU_Usuario WHERE Usuario_ID = 2")).isNull());
     EXPECT_TRUE(Derechos(2).empty());
+}
+
+// A save of the groups by any caller is refused as the groups window refuses it, with its
+// message and nothing written: the supervisors' group left out, stripped of its administrators'
+// rights, or left by user 1.
+TEST_P(CatalogoUsuarios, LoQueLaVentanaDeGruposRehusaNoSeGuarda)
+{
+    Guarda(1, "Supervisor");
+    Guarda(2, "Ana");
+    const GrupoUsuarios supervisores{1, QStringLiteral("Supervisores"), kMarcaAdministradores, {{1, {}}}};
+    const GrupoUsuarios compras{2, QStringLiteral("Compras"), kMarcaGrupoComun, {{2, {}}}};
+    ASSERT_TRUE(GuardaGrupos(con, {supervisores, compras}, {}));
+    const auto estado = [this] {
+        return Valor(QStringLiteral("SELECT COUNT(*) FROM AU_GrupoUsuarios")).toString() + QLatin1Char('/') +
+               Valor(QStringLiteral("SELECT Grupo_ID FROM AU_Usuario WHERE Usuario_ID = 1")).toString() + QLatin1Char('/') +
+               Valor(QStringLiteral("SELECT grupo_su FROM AU_GrupoUsuarios WHERE Grupo_ID = 1")).toString();
+    };
+    const QString antes = estado();
+    GrupoUsuarios comun = supervisores;
+    comun.marca = kMarcaGrupoComun;
+    GrupoUsuarios conSupervisor = compras;
+    conSupervisor.miembros.push_back({1, {}});
+    const struct {
+        const char* caso;
+        std::vector<GrupoUsuarios> grupos;
+        std::vector<long> sinGrupo;
+        QString mensaje;
+    } casos[] = {
+        {"sin el grupo de supervisores", {compras}, {}, textos::GrupoNoSePuedeEliminar()},
+        {"supervisores sin privilegios", {comun, compras}, {}, textos::NoSeQuitanPrivilegios()},
+        {"el supervisor sin grupo", {supervisores, compras}, {1}, textos::SupervisorNoDejaSuGrupo()},
+        {"el supervisor en otro grupo", {supervisores, conSupervisor}, {}, textos::SupervisorNoDejaSuGrupo()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        dialogos->Limpia();
+        EXPECT_FALSE(GuardaGrupos(con, c.grupos, c.sinGrupo));
+        EXPECT_EQ(dialogos->Textos(), QStringList{c.mensaje});
+        EXPECT_EQ(estado(), antes);
+    }
 }
 
 TEST_P(CatalogoUsuarios, PropagacionDeMarcasComoTabla)

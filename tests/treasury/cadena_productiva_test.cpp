@@ -261,6 +261,60 @@ TEST_P(CadenaProductivaPrueba, PagoQueNoCabeEnSuColumnaSeRechaza)
     EXPECT_EQ(r->campo, CampoPagoCadena::Rejilla);
 }
 
+// A chain saved by any caller is refused as its window refuses it without a folio, a date or a
+// due date, with the window's message; nothing is stored.
+TEST_P(CadenaProductivaPrueba, CadenaGuardadaSinVentanaRechazaLoQueLaVentanaRechaza)
+{
+    const struct {
+        const char* caso;
+        std::function<void(DatosCadena&)> cambia;
+        QString mensaje;
+    } casos[] = {
+        {"sin folio", [](DatosCadena& d) { d.folio = 0; }, kFaltaFolioCadena},
+        {"sin fecha", [](DatosCadena& d) { d.fecha = {}; }, kFaltaFechaCadena},
+        {"sin vencimiento", [](DatosCadena& d) { d.fechaVence = {}; }, kFaltaVence},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        DatosCadena d = Cadena(1, {Doc(1, 0, "100", 100, "1000.75"), Doc(3, 2024, "120", 120, "700")});
+        c.cambia(d);
+        const ResultadoGuardaCadena r = GuardaCadena(con, kUsuarioCadena, d);
+        EXPECT_EQ(r.estado, ResultadoGuardaCadena::Estado::Rechazada);
+        EXPECT_EQ(r.mensaje.toStdString(), c.mensaje.toStdString());
+        EXPECT_EQ(Filas(QStringLiteral("SELECT CAP_Folio FROM CXP_CadenaProductiva")), QStringList());
+    }
+}
+
+// A chain payment saved without Generar (a loader, another window) is refused as Generar refuses
+// a payment without a date or without documents to pay, with its message; nothing is stored.
+TEST_P(CadenaProductivaPrueba, PagoGuardadoSinGenerarRechazaLoQueGenerarRechaza)
+{
+    GuardaCadenaDeTres();
+    const struct {
+        const char* caso;
+        std::function<void(DatosPagoCadena&)> cambia;
+        QString mensaje;
+    } casos[] = {
+        {"sin fecha", [](DatosPagoCadena& d) { d.fecha = {}; }, kFaltaFechaPago},
+        {"sin documentos", [](DatosPagoCadena& d) { d.documentos.clear(); }, kFaltaDocumentosPago},
+        {"documentos que suman cero",
+         [](DatosPagoCadena& d) {
+             for (auto& x : d.documentos) x.importe = Moneda();
+         },
+         kFaltaDocumentosPago},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        DatosPagoCadena p = Pago(1, {Doc(1, 0, "100", 100, "1000.75"), Doc(3, 2024, "120", 120, "700")});
+        c.cambia(p);
+        const ResultadoGuardaPagoCadena r = GuardaPagoCadena(ContextoSesion(con, {}, gEmpClave, kUsuarioCadena), p);
+        EXPECT_EQ(r.estado, ResultadoGuardaPagoCadena::Estado::Rechazado);
+        EXPECT_EQ(r.mensaje.toStdString(), c.mensaje.toStdString());
+        EXPECT_EQ(Filas(QStringLiteral("SELECT CPP_Folio FROM CXP_CadenaProductivaPago")), QStringList());
+        EXPECT_TRUE(Pagadas().isEmpty());
+    }
+}
+
 TEST_P(CadenaProductivaPrueba, PagoDeDosYCancelaciones)
 {
     GuardaCadenaDeTres();

@@ -262,6 +262,52 @@ TEST_P(CajaPagadora, EnvioGuardaRechazaYCancela)
     EXPECT_EQ(GuardaEnvioCaja(con, kUsuarioCajaPagadora, libre).estado, ResultadoEnvioCaja::Estado::Guardada);
 }
 
+// A dispatch saved by any caller is refused as its window refuses it without a folio or a date,
+// with the window's message; nothing is stored.
+TEST_P(CajaPagadora, EnvioGuardadoSinVentanaRechazaLoQueLaVentanaRechaza)
+{
+    const struct {
+        const char* caso;
+        std::function<void(DatosEnvioCaja&)> cambia;
+        QString mensaje;
+    } casos[] = {
+        {"sin folio", [](DatosEnvioCaja& d) { d.folio = 0; }, kFaltaFolioEnvio},
+        {"sin fecha", [](DatosEnvioCaja& d) { d.fecha = {}; }, kFaltaFechaEnvio},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        DatosEnvioCaja d = EnvioCaja(9, {DocCaja(1, 0, "100", 100, "1000.75")});
+        c.cambia(d);
+        const ResultadoEnvioCaja r = GuardaEnvioCaja(con, kUsuarioCajaPagadora, d);
+        EXPECT_EQ(r.estado, ResultadoEnvioCaja::Estado::Rechazada);
+        EXPECT_EQ(r.mensaje.toStdString(), c.mensaje.toStdString());
+        EXPECT_EQ(FilasCaja(QStringLiteral("SELECT CAJ_Folio FROM CXP_CajaPagadora")), QStringList());
+    }
+}
+
+// A payment day saved by any caller without a date is refused as Grabar refuses it, with its
+// message; nothing is stored.
+TEST_P(CajaPagadora, DiaDePagoSinFechaNoSeGuarda)
+{
+    DespachaDocumentos();
+    const struct {
+        const char* caso;
+        QDate fecha;
+        std::vector<QStringList> renglones;
+        QString mensaje;
+    } casos[] = {
+        {"sin fecha", QDate(), Documentos({QStringLiteral("100")}), caja::textos_dia_pago::kFaltaFechaPago},
+        {"sin fecha ni documentos", QDate(), {}, caja::textos_dia_pago::kFaltaFechaPago},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const ResultadoDiaPago r = GuardaDiaPago(con, kUsuarioCajaPagadora, c.fecha, c.renglones, std::nullopt, {});
+        EXPECT_EQ(r.estado, ResultadoDiaPago::Estado::Rechazado);
+        EXPECT_EQ(r.mensaje.toStdString(), c.mensaje.toStdString());
+        EXPECT_EQ(FilasCaja(QStringLiteral("SELECT CJP_Fecha FROM CXP_CajaPagadoraPago")), QStringList());
+    }
+}
+
 TEST_P(CajaPagadora, DiaDePagoGuardadoCambiadoEImpreso)
 {
     DespachaDocumentos();

@@ -200,6 +200,37 @@ TEST_P(ChequePrueba, OnceRechazosEnSuOrden)
     EXPECT_EQ(Cheques(), 0);
 }
 
+// A cheque saved without Generar (a loader, another window) is refused as Generar refuses its date
+// and its documents' amounts, with its message, and nothing is stored.
+TEST_P(ChequePrueba, GuardarSinGenerarRechazaLoQueGenerarRechaza)
+{
+    const struct {
+        const char* caso;
+        std::function<void(DatosCheque&)> cambia;
+        QString mensaje;
+    } casos[] = {
+        {"documento de importe negativo", [](DatosCheque& d) { d.documentos[1].importe = TextoAMoneda(QStringLiteral("-5")); },
+         textos_documentos::kImporteNoPositivo},
+        {"fecha 31/12/9999", [](DatosCheque& d) { d.fecha = QDate(9999, 12, 31); },
+         QStringLiteral("La fecha del cheque 31/12/9999 está fuera del rango que se puede registrar (del 01/01/1900 al "
+                        "31/12/2099).")},
+        {"sin fecha", [](DatosCheque& d) { d.fecha = {}; }, kFaltaFecha},
+        {"documento de importe cero", [](DatosCheque& d) { d.documentos[0].importe = Moneda(); },
+         textos_documentos::kImporteNoPositivo},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        DatosCheque d = Datos();
+        c.cambia(d);
+        const ResultadoGuardaCheque r = GuardaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d);
+        EXPECT_EQ(r.estado, ResultadoGuardaCheque::Estado::Rechazado);
+        EXPECT_EQ(r.mensaje.toStdString(), c.mensaje.toStdString());
+        EXPECT_EQ(Cheques(), 0);
+        EXPECT_TRUE(Pagadas().isEmpty());
+        EXPECT_EQ(Contadores(), QStringLiteral("150/20"));
+    }
+}
+
 // A cheque's total must fit its column: documents whose amounts sum past it, or past the money
 // type (the window then holds no total and shows it blank), are refused by name and nothing is
 // stored; a total exactly at the column's largest amount passes the checks.

@@ -183,6 +183,37 @@ TEST_P(ListasCaja, FolioOChequeTomadosYFallaSinRastro)
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 10")).toInt(), 2);
 }
 
+// A list for the cash desk, or a day delivered to suppliers, saved by any caller is refused as
+// Grabar refuses it, with its message: no folio, no date, no cheque; nothing changes.
+TEST_P(ListasCaja, GuardarSinLaVentanaRechazaLoQueGrabarRechaza)
+{
+    const QString antes = Estados();
+    const struct {
+        const char* caso;
+        std::function<ResultadoEntrega()> guarda;
+        QString mensaje;
+    } casos[] = {
+        {"lista sin folio", [this] { return GuardaListaCaja(con, kUsuarioEntregaCaja, 0, QDate(2026, 4, 5), {1}, QStringLiteral("x")); },
+         textos_cheques_entregados::kFaltaFolio},
+        {"lista sin fecha", [this] { return GuardaListaCaja(con, kUsuarioEntregaCaja, 1, QDate(), {1}, QStringLiteral("x")); },
+         textos_cheques_entregados::kFaltaFechaCaja},
+        {"lista sin cheques", [this] { return GuardaListaCaja(con, kUsuarioEntregaCaja, 1, QDate(2026, 4, 5), {}, QStringLiteral("x")); },
+         textos_cheques_entregados::kFaltaCheques},
+        {"dia sin fecha", [this] { return GuardaDiaEntrega(con, kUsuarioEntregaCaja, QDate(), {1}, {}, QStringLiteral("x")); },
+         textos_cheques_entregados::kFaltaFechaProveedor},
+        {"dia sin cheques", [this] { return GuardaDiaEntrega(con, kUsuarioEntregaCaja, QDate(2026, 4, 6), {}, {}, QStringLiteral("x")); },
+         textos_cheques_entregados::kFaltaCheques},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const ResultadoEntrega r = c.guarda();
+        EXPECT_EQ(r.estado, ResultadoEntrega::Estado::Rechazado);
+        EXPECT_EQ(r.mensaje.toStdString(), c.mensaje.toStdString());
+        EXPECT_EQ(Estados(), antes);
+        EXPECT_EQ(Filas(QStringLiteral("SELECT CHC_Folio FROM CXP_ChequesEntCaja")), QStringList());
+    }
+}
+
 TEST_P(ListasCaja, CancelacionYSusRechazos)
 {
     ASSERT_EQ(GuardaListaCaja(con, kUsuarioEntregaCaja, 1, QDate(2026, 4, 5), {1, 2}, QStringLiteral("1,250.85")).estado,

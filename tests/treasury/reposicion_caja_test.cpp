@@ -121,6 +121,32 @@ TEST_P(ReposicionCaja, OnceRechazosEnSuOrden)
     EXPECT_FALSE(ValidaReposicion(Reposicion(1), false));
 }
 
+// A replenishment saved without Generar (a loader, another window) is refused as Generar refuses
+// one without a date or without days, with its message; nothing is stored and no day is taken.
+TEST_P(ReposicionCaja, GuardadaSinGenerarRechazaLoQueGenerarRechaza)
+{
+    const struct {
+        const char* caso;
+        std::function<void(DatosReposicion&)> cambia;
+        QString mensaje;
+    } casos[] = {
+        {"sin fecha", [](DatosReposicion& d) { d.fecha = {}; }, pagos::textos_cheque::kFaltaFecha},
+        {"sin dias", [](DatosReposicion& d) { d.dias.clear(); }, kFaltaDias},
+    };
+    const QStringList dias = Dias();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        DatosReposicion d = Reposicion(1);
+        c.cambia(d);
+        const ResultadoGuardaReposicion r = GuardaReposicion(ContextoSesion(con, contable, gEmpClave, kUsuarioReposicion), d);
+        EXPECT_EQ(r.estado, ResultadoGuardaReposicion::Estado::Rechazado);
+        EXPECT_EQ(r.mensaje.toStdString(), c.mensaje.toStdString());
+        EXPECT_EQ(FilasCaja(QStringLiteral("SELECT CPR_Folio FROM CXP_CajaPagadoraReposicion")), QStringList());
+        EXPECT_EQ(Dias(), dias);
+        EXPECT_EQ(Contadores(), QStringLiteral("150/20"));
+    }
+}
+
 // Days whose amounts sum past the total's column are refused by name before anything is stored.
 TEST_P(ReposicionCaja, TotalQueNoCabeEnSuColumnaSeRechaza)
 {

@@ -310,6 +310,26 @@ TEST_P(SolicitudPagoOC, SinCapturaDeFacturasSoloLaMarcaVaYViene)
     EXPECT_EQ(FacturasTipo3(kOrdenDirectaP), QStringList({"VIEJA:0.0000:0"}));
 }
 
+// A mark without a date is refused by its save, with the window's message, whoever calls it: with
+// or without invoices, nothing is written.
+TEST_P(SolicitudPagoOC, UnaMarcaSinFechaNoSeGraba)
+{
+    for (const bool conFacturas : {true, false}) {
+        SCOPED_TRACE(conFacturas ? "con facturas" : "sin facturas");
+        Parametros().PAR_CapturaFacturas = conFacturas;
+        const OrdenSolicitud o = CargaOrdenSolicitud(con, gEmpClave, kOrdenDirecta, conFacturas);
+        ASSERT_EQ(int(o.rechazo), int(RechazoSolicitud::Ninguno));
+        MarcaAGrabar m = Marca(o, FacturasDe({Factura("A-1", "59.18")}));
+        m.conFacturas = conFacturas;
+        m.fecha = QDate();
+        const ResultadoMarca r = GrabaMarcaSolicitud(*con, kUsuarioSolicitudOC, m);
+        EXPECT_EQ(int(r.fin), int(FinMarca::FechaInvalida));
+        EXPECT_EQ(r.mensaje.toStdString(), entradas::textos::kFechaSolicitudInvalida.toStdString());
+        EXPECT_EQ(Marcas(kOrdenDirecta), 0);
+        EXPECT_EQ(FacturasTipo3(kOrdenDirecta), QStringList());
+    }
+}
+
 TEST_P(SolicitudPagoOC, DosEstacionesMarcanUnaOrdenYQuedaUnaMarca)
 {
     const auto otra = base->Abre();

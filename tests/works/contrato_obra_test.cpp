@@ -127,6 +127,43 @@ TEST_P(ContratoObraPrueba, ElDisponibleJustoPasaYUnCentavoMasNo)
     EXPECT_TRUE(rs->EOF_());
 }
 
+// A contract handed to its save by any caller is refused as the capture refuses it, with its
+// message: a required field empty, or an execution period that does not end after it starts.
+TEST_P(ContratoObraPrueba, LoQueLaCapturaRehusaNoSeGraba)
+{
+    const struct {
+        const char* caso;
+        std::function<void(DatosContrato&)> cambia;
+        RechazoContrato rechazo;
+        QString mensaje;
+    } casos[] = {
+        {"sin numero de contrato", [](DatosContrato& c) { c.contrato = QStringLiteral("  "); }, RechazoContrato::FaltaCampo,
+         textos_contrato::kCapturarCampo},
+        {"sin fecha", [](DatosContrato& c) { c.fecha = {}; }, RechazoContrato::FaltaCampo, textos_contrato::kCapturarCampo},
+        {"sin contratista", [](DatosContrato& c) { c.contratista.clear(); }, RechazoContrato::FaltaCampo,
+         textos_contrato::kCapturarCampo},
+        {"sin cuenta", [](DatosContrato& c) { c.cuenta.clear(); }, RechazoContrato::FaltaCampo,
+         textos_contrato::kCapturarCampo},
+        {"sin fin de ejecucion", [](DatosContrato& c) { c.finEjecucion = {}; }, RechazoContrato::FaltaCampo,
+         textos_contrato::kCapturarCampo},
+        {"fin antes del inicio", [](DatosContrato& c) { c.finEjecucion = QDate(2026, 5, 31); },
+         RechazoContrato::FechasIncorrectas, textos_contrato::kFechasIncorrectas},
+        {"fin el dia del inicio", [](DatosContrato& c) { c.finEjecucion = c.inicioEjecucion; },
+         RechazoContrato::FechasIncorrectas, textos_contrato::kFechasIncorrectas},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        DatosContrato c = NuevoContrato();
+        k.cambia(c);
+        const ResultadoContrato r = Reglas(*con).GrabaContrato(c, {}, {});
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(int(r.rechazo), int(k.rechazo));
+        EXPECT_EQ(TextoRechazoContrato(r.rechazo).toStdString(), k.mensaje.toStdString());
+        EsperaNadaEscrito();
+    }
+    EXPECT_TRUE(Reglas(*con).GrabaContrato(NuevoContrato(), {}, {}).ok);
+}
+
 TEST_P(ContratoObraPrueba, ElNumeroDeUnContratoCanceladoEstaLibreYElDeUnoActivoNo)
 {
     FilaObra cancelado;

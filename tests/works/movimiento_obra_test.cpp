@@ -33,11 +33,14 @@ protected:
         c.contrato = QStringLiteral("LP-001/2026");
         c.fecha = QDate(2026, 5, 20);
         c.oficioAutorizacion = QStringLiteral("OF-77");
+        c.numeroObra = QStringLiteral("OB-12");
         c.nombreObra = QStringLiteral("PAVIMENTACION CALLE 5");
         c.inicioEjecucion = QDate(2026, 6, 1);
         c.finEjecucion = QDate(2026, 9, 30);
         c.contratista = QStringLiteral("CONSTRUCTORA DEL VALLE");
         c.programa = QStringLiteral("P01 OBRA PUBLICA");
+        c.fondo = QStringLiteral("FONDO III");
+        c.origen = QStringLiteral("FEDERAL");
         c.cuenta = QStringLiteral("5101 01 001");
         c.ccosto = QStringLiteral("01 02 03");
         c.importe = TextoAMoneda(QStringLiteral("1000.00"));
@@ -153,6 +156,30 @@ TEST_P(MovimientoObraPrueba, CadaCambioEnSuLimiteYUnCentavoMas)
     EXPECT_EQ(NuloATexto(Valor(QStringLiteral("SELECT OBR_OficioAutorizacion FROM COM_VD_ControldeObra "
                                               "WHERE OBR_Folio = 1 AND OBR_FolioInterno = 3"))),
               QStringLiteral("AC-3"));
+}
+
+// A change handed to its save by any caller without its agreement or its date is refused as the
+// change window refuses it, with its message; nothing is written.
+TEST_P(MovimientoObraPrueba, UnCambioSinAcuerdoOSinFechaNoSeGraba)
+{
+    const struct {
+        const char* caso;
+        std::function<void(CambioObra&)> cambia;
+    } casos[] = {
+        {"sin acuerdo", [](CambioObra& m) { m.acuerdo = QStringLiteral("  "); }},
+        {"sin fecha", [](CambioObra& m) { m.fecha = {}; }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        CambioObra m = Cambio(QStringLiteral("AM"), "100.00");
+        c.cambia(m);
+        const ResultadoMovimiento r = Reglas(*con).GrabaCambio(contrato_, m, {});
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.rechazo, RechazoMovimiento::FaltaCampo);
+        EXPECT_EQ(TextoRechazoMovimiento(r.rechazo).toStdString(), textos_contrato::kCapturarCampo.toStdString());
+        EXPECT_EQ(Filas("COM_VD_ControldeObra"), 1);
+        EXPECT_EQ(Total(), TextoAMoneda(QStringLiteral("1000")));
+    }
 }
 
 TEST_P(MovimientoObraPrueba, CancelarUnaReduccionLaDevuelveYUnaAmpliacionMayorAlSaldoNo)

@@ -80,6 +80,9 @@ TrasEmisionOrden AvisaEmisionOrden(const orden::ResultadoGeneracion& r, const st
     case orden::FinGeneracion::SolicitudConcluida:
         Mensaje(tor::kSolicitudConcluida, Icono::Informacion, titulo);
         return TrasEmisionOrden::Reanudar;
+    case orden::FinGeneracion::Invalida:
+        Mensaje(r.mensaje, Icono::Critico, titulo);
+        return TrasEmisionOrden::Reanudar;
     case orden::FinGeneracion::Falla:
         if (ReportaGuardadoCortado(gConexion)) return TrasEmisionOrden::Reanudar;
         ManejaErrorBD(gConexion);

@@ -168,6 +168,14 @@ ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, long usuario, const QDate
                                std::optional<int64_t> versionCargada, const QString& textoTotal)
 {
     ResultadoDiaPago r;
+    // What Grabar refuses before it saves is refused for every caller: a day without a date. (A
+    // day emptied of its documents is the rule's to judge: a booked or replenished one is
+    // refused whole below.)
+    if (!fecha.isValid()) {
+        r.estado = ResultadoDiaPago::Estado::Rechazado;
+        r.mensaje = kFaltaFechaPago;
+        return r;
+    }
     sql::Conexion& c = *con;
     // Under the payout turn no other day, dispatch or cancellation moves these documents meanwhile.
     TransaccionPago t(con);

@@ -92,6 +92,8 @@ std::optional<EnvioCajaGuardado> LeeEnvioCaja(const ConexionRef& con, int32_t fo
 
 ResultadoEnvioCaja GuardaEnvioCaja(const ConexionRef& con, long usuario, DatosEnvioCaja& d)
 {
+    // What the window refuses before it saves is refused for every caller of the save.
+    if (const auto rechazo = ValidaEnvioCaja(d, false)) return {ResultadoEnvioCaja::Estado::Rechazada, rechazo->mensaje};
     return GuardaListaDocumentosPago(con, usuario, ListaEnvioCaja(), d.folio, d.fecha, {}, d.documentos, d.textoTotal);
 }
 

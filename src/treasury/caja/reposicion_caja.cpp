@@ -270,6 +270,14 @@ public:
     {
         return ValidaReposicion(d, cancelado);
     }
+    // What Generar refuses in the replenishment itself is refused for every caller of the save
+    // (its total is read again from the stored days); what the window looked up is the window's.
+    QString Revisa(const DatosReposicion& d) const override
+    {
+        if (!d.fecha.isValid()) return textos_cheque::kFaltaFecha;
+        if (d.dias.empty()) return kFaltaDias;
+        return {};
+    }
     std::optional<QString> Guarda(const ConexionRef& con, int, DatosReposicion& d, int32_t folio,
                                   int32_t numero) const override
     {

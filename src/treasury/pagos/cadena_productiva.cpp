@@ -66,6 +66,9 @@ std::optional<CadenaGuardada> LeeCadena(const ConexionRef& con, int32_t folio, b
 
 ResultadoGuardaCadena GuardaCadena(const ConexionRef& con, long usuario, DatosCadena& d)
 {
+    // What the window refuses before it saves is refused for every caller of the save.
+    if (const auto rechazo = ValidaCadena(d, false))
+        return {ResultadoGuardaCadena::Estado::Rechazada, rechazo->mensaje};
     return GuardaListaDocumentosPago(con, usuario, ListaCadena(), d.folio, d.fecha, {d.fechaVence}, d.documentos, d.textoTotal);
 }
 

@@ -241,6 +241,13 @@ public:
     }
     QString Revisa(const DatosCheque& d) const override
     {
+        // What Generar refuses in the cheque itself is refused for every caller of the save; what
+        // the window looked up (the names of its keys) is the window's.
+        if (!d.fecha.isValid()) return kFaltaFecha;
+        if (const auto fuera = RevisaFechaDocumento(d.fecha, QStringLiteral("fecha del cheque"))) return *fuera;
+        if (std::any_of(d.documentos.begin(), d.documentos.end(),
+                        [](const RenglonDocumento& r) { return r.importe <= Moneda(); }))
+            return textos_documentos::kImporteNoPositivo;
         return PrimeraClaveSinForma(DocumentosAPagarCheque(d.documentos)).value_or(QString());
     }
     std::optional<QString> Guarda(const ConexionRef& con, int empresa, DatosCheque& d, int32_t folio,

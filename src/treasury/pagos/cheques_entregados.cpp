@@ -271,6 +271,13 @@ std::optional<RechazoLista> ValidaListaCaja(int32_t folio, const QDate& fecha, c
 ResultadoEntrega GuardaListaCaja(const ConexionRef& con, long usuario, int32_t folio, const QDate& fecha,
                                  const std::vector<int32_t>& cheques, const QString& textoTotal)
 {
+    // What Grabar refuses is refused for every caller: no folio, no date, no cheque.
+    if (const auto r = ValidaListaCaja(folio, fecha, cheques.empty() ? std::optional(Moneda()) : std::nullopt, false)) {
+        ResultadoEntrega rechazo;
+        rechazo.estado = ResultadoEntrega::Estado::Rechazado;
+        rechazo.mensaje = r->mensaje;
+        return rechazo;
+    }
     return TransaccionEntregados(con, [&](sql::Conexion& c) -> ResultadoEntrega {
         // Under the turn the folio chosen is the one stored, and the cheques checked free stay so.
         {
@@ -378,6 +385,13 @@ std::optional<RechazoLista> ValidaDiaEntrega(const QDate& fecha, const std::opti
 ResultadoEntrega GuardaDiaEntrega(const ConexionRef& con, long usuario, const QDate& fecha, const std::vector<int32_t>& cheques,
                                   const std::vector<int32_t>& cargados, const QString& textoTotal)
 {
+    // What Grabar refuses is refused for every caller: no date, no cheque.
+    if (const auto r = ValidaDiaEntrega(fecha, cheques.empty() ? std::optional(Moneda()) : std::nullopt)) {
+        ResultadoEntrega rechazo;
+        rechazo.estado = ResultadoEntrega::Estado::Rechazado;
+        rechazo.mensaje = r->mensaje;
+        return rechazo;
+    }
     return TransaccionEntregados(con, [&](sql::Conexion& c) -> ResultadoEntrega {
         std::vector<int32_t> guardados;
         {

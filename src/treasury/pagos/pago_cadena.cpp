@@ -234,6 +234,11 @@ public:
     }
     QString Revisa(const DatosPagoCadena& d) const override
     {
+        // What Generar refuses in the payment itself is refused for every caller of the save (its
+        // total is what its documents add up to); what the window looked up is the window's.
+        if (!d.fecha.isValid()) return kFaltaFechaPago;
+        const std::optional<Moneda> total = SumaExacta(d.documentos, [](const RenglonDocumento& x) { return x.importe; });
+        if (total && *total <= Moneda()) return kFaltaDocumentosPago;
         return PrimeraClaveSinForma(DocumentosAPagarDe(d.documentos)).value_or(QString());
     }
     std::optional<QString> Guarda(const ConexionRef& con, int empresa, DatosPagoCadena& d, int32_t folio,

@@ -10,6 +10,7 @@
 #include "core/parametros.h"
 #include "core/version_documento.h"
 #include "inventory/receipts/orden_entrada.h"
+#include "inventory/receipts/solicitud_pago_entrada.h"
 #include "platform/sql/transaccion.h"
 #include "purchasing/acciones_orden_seguimiento.h"
 #include "treasury/pagos/documentos_pago.h"
@@ -158,6 +159,8 @@ bool FechaSolicitudAceptada(const QDate& fecha, const QDate& hoy)
 
 ResultadoMarca RevisaMarca(const MarcaAGrabar& m)
 {
+    // The window refuses a mark without a date before it saves; so does the save, for any caller.
+    if (!m.fecha.isValid()) return FinSolicitud(FinMarca::FechaInvalida, 0, entradas::textos::kFechaSolicitudInvalida);
     if (!m.conFacturas) return FinSolicitud(FinMarca::Hecha);
     const entradas::RevisionFacturas r = entradas::RevisaFacturas(m.facturas, m.total, PoliticaFacturasSolicitud());
     if (r.filaIncompleta > 0) return FinSolicitud(FinMarca::FilaIncompleta, r.filaIncompleta);

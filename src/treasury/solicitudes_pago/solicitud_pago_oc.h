@@ -99,6 +99,7 @@ enum class FinMarca {
     TotalDistinto,   // the invoices do not add up to the TOTAL, to the cent
     EnPago,          // unmarking: a live cheque, chain or dispatch, or a day's unfinished run, holds
                      // the order (`mensaje`)
+    FechaInvalida,   // marking: no date to store (`mensaje`, the window's)
     Modificada,      // marked, unmarked, cancelled or changed elsewhere since it was shown
     Falla            // the database failed (errors on the connection; nothing written)
 };
@@ -108,7 +109,7 @@ struct ResultadoMarca {
     QString mensaje;
 };
 
-// The invoice checks of the marking (nothing read): Hecha when it may be written.
+// The checks of the marking (nothing read), its date and its invoices: Hecha when it may be written.
 ResultadoMarca RevisaMarca(const MarcaAGrabar& m);
 // Marks the order in one transaction: the checks again, the payouts' turn, the order claimed as
 // shown and not cancelled, its invoices (with `conFacturas`), the mark (only on an order without
