@@ -409,6 +409,14 @@ std::optional<FallaOE> ValidaGuardado(const ConexionRef& con, const ConexionRef&
         if (!sub) return reportada;
         if (*sub && Pregunta(tg::kSinSubdireccion, textos::oe::kCaption, Botones::SiNo) != Respuesta::Si) return reportada;
     }
+    return RevisaGuardadoOE(con, contable, o, config);
+}
+
+std::optional<FallaOE> RevisaGuardadoOE(const ConexionRef& con, const ConexionRef& contable, OrdenEnergeticos& o,
+                                        const ConfiguracionOE& config)
+{
+    const EncabezadoOE& e = o.encabezado;
+    const FallaOE reportada{};
     // 3, 4. Direction and department.
     const auto dire =
         ExisteConReintento(con, QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa WHERE DYD_ClaveDire = ?"), {e.direccion});
@@ -461,8 +469,15 @@ std::optional<FallaOE> ValidaGuardado(const ConexionRef& con, const ConexionRef&
 
 ResultadoGuardadoOE GuardaDatos(const ConexionRef& con, const ConexionRef& contable, OrdenEnergeticos& o, const ConfiguracionOE& config)
 {
+    if (o.estado == EstadoOE::Cancelada) return {};
     if (const auto f = ValidaFechaProceso(o, config)) {
         Mensaje(f->mensaje, f->icono, f->titulo);
+        return {};
+    }
+    // What the window refuses in the order itself is refused for every caller of the save; an
+    // empty message was shown by its own check.
+    if (const auto f = RevisaGuardadoOE(con, contable, o, config)) {
+        if (!f->mensaje.isEmpty()) Mensaje(f->mensaje, f->icono, f->titulo);
         return {};
     }
     const OrdenEnergeticos previa = o;

@@ -138,6 +138,10 @@ std::optional<FallaOE> ValidaCCostoUsuario(const OrdenEnergeticos& o, const Conf
 // allowed) and the lines' accounts, cost centres, goals and activities, at least one line.
 // Nothing when the order may be saved. The lines' checks show their own messages.
 std::optional<FallaOE> ValidaGuardado(const ConexionRef& con, const ConexionRef& contable, OrdenEnergeticos& o, const ConfiguracionOE& config);
+// The checks of the order itself (from direction on, without the question), which GuardaDatos
+// also runs, so a save that is not the window's stores nothing the window refuses.
+std::optional<FallaOE> RevisaGuardadoOE(const ConexionRef& con, const ConexionRef& contable, OrdenEnergeticos& o,
+                                        const ConfiguracionOE& config);
 
 struct ResultadoGuardadoOE {
     bool guardada = false;
@@ -146,7 +150,8 @@ struct ResultadoGuardadoOE {
     bool folioMovido = false;
 };
 
-// Writes the order (after ValidaGuardado). The process date first; then in one transaction the
+// Writes the order (after ValidaGuardado). A cancelled order is left alone; the process date and
+// RevisaGuardadoOE first (their message shown, nothing written); then in one transaction the
 // folio of a new order, the header inserted or (claimed as loaded) updated, the lines replaced by
 // the rows with a code and a quantity above 0, numbered by their grid row; repeated products are
 // merged and the totals recomputed first. A failure undoes everything, leaves the order as it

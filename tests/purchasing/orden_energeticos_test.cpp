@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <functional>
 #include <tuple>
 #include <vector>
 
 #include "requests/contexto_abierto.h"
+#include "requests/guardado_solicitud.h"
 #include "../budget/base_contable.h"
 #include "core/version_documento.h"
 #include "requests/reglas_renglones.h"
@@ -354,3 +356,31 @@ TEST_P(OrdenEnergeticosDoc, TextoDeBitacoraConCantidadesExactas)
 }
 
 PROVEXA_INSTANCIA_MOTORES(OrdenEnergeticosDoc);
+
+// A save that is not the window's (a loader, a future window) refuses what the window's checks
+// refuse in the order itself, with their messages, and stores nothing.
+TEST_P(OrdenEnergeticosDoc, ElGuardadoSinLaVentanaRechazaLoQueLaVentanaRechaza)
+{
+    const struct {
+        const char* nombre;
+        std::function<void(oe::OrdenEnergeticos&)> cambia;
+        QString mensaje;
+    } casos[] = {
+        {"direccion inexistente", [](oe::OrdenEnergeticos& o) { o.encabezado.direccion = 99; },
+         solicitudes::textos::guardado::kDireccionInvalida},
+        {"proveedor inexistente", [](oe::OrdenEnergeticos& o) { o.encabezado.proveedor = 999; },
+         solicitudes::textos::guardado::kProveedorInvalido},
+        {"sin productos", [this](oe::OrdenEnergeticos& o) { o.lineas = Orden(1, {}).lineas; },
+         solicitudes::textos::guardado::kSinProductos},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        oe::OrdenEnergeticos o = Orden(1);
+        c.cambia(o);
+        dialogos.Limpia();
+        EXPECT_FALSE(oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, o, config).guardada);
+        EXPECT_EQ(dialogos.Cuenta(c.mensaje), 1) << dialogos.Textos().join(" | ").toStdString();
+        EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticos")), 0);
+        EXPECT_EQ(Bitacora(), 0);
+    }
+}
