@@ -287,7 +287,7 @@ TEST_P(CajaPagadora, EnvioGuardadoSinVentanaRechazaLoQueLaVentanaRechaza)
 
 // A payment day saved by any caller without a date is refused as Grabar refuses it, with its
 // message; nothing is stored.
-TEST_P(CajaPagadora, DiaDePagoSinFechaNoSeGuarda)
+TEST_P(CajaPagadora, DiaDePagoSinFechaOSinDocumentosNoSeGuarda)
 {
     DespachaDocumentos();
     const struct {
@@ -298,6 +298,7 @@ TEST_P(CajaPagadora, DiaDePagoSinFechaNoSeGuarda)
     } casos[] = {
         {"sin fecha", QDate(), Documentos({QStringLiteral("100")}), caja::textos_dia_pago::kFaltaFechaPago},
         {"sin fecha ni documentos", QDate(), {}, caja::textos_dia_pago::kFaltaFechaPago},
+        {"sin documentos", QDate(2026, 4, 2), {}, caja::textos_dia_pago::kFaltaDocumentos},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

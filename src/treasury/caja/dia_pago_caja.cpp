@@ -168,9 +168,8 @@ ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, long usuario, const QDate
                                std::optional<int64_t> versionCargada, const QString& textoTotal)
 {
     ResultadoDiaPago r;
-    // What Grabar refuses before it saves is refused for every caller: a day without a date. (A
-    // day emptied of its documents is the rule's to judge: a booked or replenished one is
-    // refused whole below.)
+    // What Grabar refuses before it saves is refused for every caller: a day without a date, and
+    // (once a booked or replenished day has been refused whole, below) a day without documents.
     if (!fecha.isValid()) {
         r.estado = ResultadoDiaPago::Estado::Rechazado;
         r.mensaje = kFaltaFechaPago;
@@ -209,6 +208,7 @@ ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, long usuario, const QDate
         if (!motivo) return falla();
         if (!motivo->isEmpty()) return rechaza(ResultadoDiaPago::Estado::Rechazado, *motivo);
     }
+    if (DocumentosDelDia(renglones).empty()) return rechaza(ResultadoDiaPago::Estado::Rechazado, kFaltaDocumentos);
     // A day saved meanwhile by another workstation, or saved again since this one loaded it.
     if (existe != versionCargada.has_value()) return rechaza(ResultadoDiaPago::Estado::Modificado, {});
     if (existe) {
