@@ -180,9 +180,29 @@ QVariantList EscritorKardex::Fila(const FilaKardex& f) const
     return r;
 }
 
+bool EscritorKardex::AgregaA(LoteFilas& lote, const FilaKardex& f) const
+{
+    if (motor_ == sql::Motor::SQLite) return lote.Agrega(Fila(f));
+    // The same values Valor() gives, without a list and a text of each amount: a posting among
+    // later movements writes thousands of rows, and those texts cost more than the rows' fold.
+    for (int i = 0; i < kColumnasKardex.size(); ++i) {
+        switch (i) {
+        case 11: lote.Decimal(f.cantidad.Diezmilesimos()); break;
+        case 12: lote.Decimal(f.importe.Diezmilesimos()); break;
+        case 13: lote.Decimal(f.costo.Diezmilesimos()); break;
+        case 14: lote.Decimal(f.existencia.Diezmilesimos()); break;
+        case 18: lote.Decimal(f.almacenes.existencia.Diezmilesimos()); break;
+        case 19: lote.Decimal(f.almacenes.costo.Diezmilesimos()); break;
+        case 20: lote.Decimal(f.almacenes.importe.Diezmilesimos()); break;
+        default: lote.Valor(Valor(f, i));
+        }
+    }
+    return lote.FinFila();
+}
+
 bool EscritorKardex::Escribe(FilaKardex f)
 {
-    if (sqlVarias_.isEmpty()) return lote_.Agrega(Fila(f));
+    if (sqlVarias_.isEmpty()) return AgregaA(lote_, f);
     pendientes_.push_back(std::move(f));
     return int(pendientes_.size()) < kFilasSentencia || EjecutaVarias();
 }
@@ -259,7 +279,7 @@ bool EscritorKardex::EscribeProducto()
     for (const Numero& n : numeros) {
         if (igual[n.fila]) continue;
         // Each row is written once: what Escribe takes may leave the product's rows.
-        if (!(nueva[n.fila] ? nuevas_->Agrega(Fila(producto_[n.fila])) : Escribe(std::move(producto_[n.fila]))))
+        if (!(nueva[n.fila] ? AgregaA(*nuevas_, producto_[n.fila]) : Escribe(std::move(producto_[n.fila]))))
             return false;
     }
     producto_.clear();

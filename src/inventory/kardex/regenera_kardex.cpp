@@ -561,8 +561,6 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
 
 QVariant FechaSi(bool hay, const OrigenMovimiento& o) { return hay ? QVariant(TextoFecha(o.fecha)) : QVariant(); }
 QVariant EnteroSi(bool hay, int v) { return hay ? QVariant(v) : QVariant(); }
-// An amount of a last movement the period lacks reads 0, as a new row holds it.
-QVariant ImporteSi(bool hay, Moneda m, sql::Motor motor) { return ValorMoneda(hay ? m : Moneda(), motor); }
 
 // The computed rows into `tabla` (its `columnas` besides the key): a new row goes in, a row
 // there takes the figures only where one differs. A rebuild finds most rows as they were:
@@ -685,27 +683,31 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
                             : QString(),
                    100);
     // Value by value: a rebuild writes tens of thousands of these rows, a list each cost more
-    // than writing them.
+    // than writing them. On the server an amount goes as its ten-thousandths, the same text
+    // ValorMoneda gives without one of its own (SQLite binds it as the number it keeps).
+    const auto importe = [&](Moneda m) -> LoteFilas& {
+        return motor == sql::Motor::SQLite ? lote.Valor(ValorMoneda(m, motor)) : lote.Decimal(m.Diezmilesimos());
+    };
     for (const auto& [k, f] : plegado.Filas()) {
         const AcumuladoPeriodo& a = f.acumulado;
         lote.Valor(r.empresa).Valor(k.producto).Valor(k.periodo).Valor(k.almacen);
-        for (const Moneda m : {f.estado.existencia, f.estado.costo, f.estado.importe}) lote.Valor(ValorMoneda(m, motor));
+        for (const Moneda m : {f.estado.existencia, f.estado.costo, f.estado.importe}) importe(m);
         lote.Valor(f.contador);
-        for (const Moneda m : {a.cantidadEntrada, a.importeEntrada, a.cantidadSalida, a.importeSalida})
-            lote.Valor(ValorMoneda(m, motor));
+        for (const Moneda m : {a.cantidadEntrada, a.importeEntrada, a.cantidadSalida, a.importeSalida}) importe(m);
         lote.Valor(FechaSi(a.hayEntrada, a.ultimaEntrada))
             .Valor(EnteroSi(a.hayEntrada, a.ultimaEntrada.folio))
-            .Valor(EnteroSi(a.hayEntrada, a.ultimaEntrada.forClave))
-            .Valor(ImporteSi(a.hayEntrada, a.costoUltimaEntrada, motor))
+            .Valor(EnteroSi(a.hayEntrada, a.ultimaEntrada.forClave));
+        // An amount of a last movement the period lacks reads 0, as a new row holds it.
+        importe(a.hayEntrada ? a.costoUltimaEntrada : Moneda())
             .Valor(FechaSi(a.haySalida, a.ultimaSalida))
             .Valor(EnteroSi(a.haySalida, a.ultimaSalida.folio))
-            .Valor(EnteroSi(a.haySalida, a.ultimaSalida.forClave))
-            .Valor(ImporteSi(a.haySalida, a.costoUltimaSalida, motor))
+            .Valor(EnteroSi(a.haySalida, a.ultimaSalida.forClave));
+        importe(a.haySalida ? a.costoUltimaSalida : Moneda())
             .Valor(FechaSi(a.hayAjuste, a.ultimoAjuste))
             .Valor(EnteroSi(a.hayAjuste, a.ultimoAjuste.folio))
-            .Valor(EnteroSi(a.hayAjuste, a.ultimoAjuste.forClave))
-            .Valor(ImporteSi(a.hayAjuste, a.cantidadAjustada, motor))
-            .Valor(ImporteSi(a.hayAjuste, a.importeAjustado, motor));
+            .Valor(EnteroSi(a.hayAjuste, a.ultimoAjuste.forClave));
+        importe(a.hayAjuste ? a.cantidadAjustada : Moneda());
+        importe(a.hayAjuste ? a.importeAjustado : Moneda());
         if (!lote.FinFila()) return false;
     }
     if (!lote.Termina()) return false;
