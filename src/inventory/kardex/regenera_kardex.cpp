@@ -655,7 +655,9 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
                    QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM k WHERE k.PRD_Codigo = X.PRD_Codigo AND k.Periodo = "
                                   "X.EXI_AAAAMMProceso AND k.Almacen = X.ALM_Clave)");
         };
-        if (!r.Ejecuta(QStringLiteral("WITH k AS (SELECT * FROM unnest(CAST(? AS VARCHAR ARRAY), CAST(? AS INTEGER "
+        // Run as a read runs (the WITH gives back nothing): its arrays go bound, not spliced
+        // into the statement's text by Qt's driver for the server to parse.
+        if (!r.con.Ejecuta(QStringLiteral("WITH k AS (SELECT * FROM unnest(CAST(? AS VARCHAR ARRAY), CAST(? AS INTEGER "
                                       "ARRAY), CAST(? AS INTEGER ARRAY)) AS k(PRD_Codigo, Periodo, Almacen)), e AS (") +
                            quita(QStringLiteral("INV_Existencias")) + QStringLiteral(") ") +
                            quita(QStringLiteral("INV_ExiGlobal")),
@@ -683,11 +685,9 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
                             : QString(),
                    100);
     // Value by value: a rebuild writes tens of thousands of these rows, a list each cost more
-    // than writing them. On the server an amount goes as its ten-thousandths, the same text
-    // ValorMoneda gives without one of its own (SQLite binds it as the number it keeps).
-    const auto importe = [&](Moneda m) -> LoteFilas& {
-        return motor == sql::Motor::SQLite ? lote.Valor(ValorMoneda(m, motor)) : lote.Decimal(m.Diezmilesimos());
-    };
+    // than writing them. An amount goes as ValorMoneda gives it, on the server without a text
+    // of its own.
+    const auto importe = [&](Moneda m) -> LoteFilas& { return lote.Importe(m.Diezmilesimos()); };
     for (const auto& [k, f] : plegado.Filas()) {
         const AcumuladoPeriodo& a = f.acumulado;
         lote.Valor(r.empresa).Valor(k.producto).Valor(k.periodo).Valor(k.almacen);

@@ -48,6 +48,9 @@ public:
     // given as its count of ten-thousandths goes in as "-12.5000" would.
     LoteFilas& Valor(const QVariant& valor);
     LoteFilas& Decimal(qint64 diezmilesimos);
+    // An exact amount as ValorDecimal gives it to the engine (the number SQLite keeps, the text
+    // elsewhere), without a value of its own where it goes in as text.
+    LoteFilas& Importe(qint64 diezmilesimos);
     // Ends the row given value by value: false when a statement failed, as Agrega.
     bool FinFila();
     // Writes the rows still held; false when a statement failed.
@@ -89,6 +92,7 @@ private:
     int columna_ = 0;                    // the next value's position in the row
     QVariantList valores_;
     bool devuelve_ = false;  // the statement ends in " RETURNING ..."
+    bool deLectura_ = false;  // PostgreSQL: a WITH over the arrays, run as Conexion::Ejecuta runs a read
     std::vector<QVariantList> devueltas_;
     int filas_ = 0;
     int escritas_ = 0;
