@@ -15,7 +15,8 @@
 // The rows may also open a statement as a named list read by what follows ("WITH v AS (VALUES "
 // + rows + ") INSERT ... SELECT column1, ... FROM v"): on PostgreSQL they travel as arrays there
 // too, and several writing statements of one WITH may read the same rows, one round trip for all
-// of them. SQLite takes only one writing statement after a WITH.
+// of them; such a statement runs as Conexion::Ejecuta runs a read, its arrays bound to a statement
+// the session keeps prepared. SQLite takes only one writing statement after a WITH.
 //
 // A statement ending in " RETURNING ..." hands back the rows it returned (an insert that passes
 // over a key already taken returns the keys it wrote), on every engine, in Devueltas().
