@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/moneda_bd.h"
+#include "platform/sql/capacidades.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/lectura_directa.h"
 #include "platform/sql/sentencia_repetida.h"
@@ -48,6 +49,25 @@ const QString& InsercionKardex()
     static const QString r =
         QStringLiteral("INSERT INTO INV_Kardex (") + kColumnasKardex.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
     return r;
+}
+
+// What the rows of a batch go between. On the server the rows open a WITH that the insert
+// reads: such a statement runs as a read does, its rows bound as arrays of a statement kept
+// prepared, not spliced into its text by Qt's driver for the server to parse at every batch.
+QString AntesLote(sql::Motor motor)
+{
+    return sql::CadaSentenciaEsUnViaje(motor) ? QStringLiteral("WITH v AS (VALUES ") : InsercionKardex();
+}
+QString DespuesLote(sql::Motor motor, bool reemplaza)
+{
+    QString r;
+    if (sql::CadaSentenciaEsUnViaje(motor)) {
+        QStringList columnas;
+        for (qsizetype i = 1; i <= kColumnasKardex.size(); ++i) columnas << QStringLiteral("column") + QString::number(i);
+        r = QStringLiteral(") INSERT INTO INV_Kardex (") + kColumnasKardex.join(QStringLiteral(", ")) +
+            QStringLiteral(") SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM v");
+    }
+    return reemplaza ? r + Reemplazo() : r;
 }
 
 // The statement of kFilasSentencia rows, built once for each kind (a writer is made for every
@@ -97,7 +117,7 @@ bool TextoGuardadoIgual(const sql::LecturaDirecta& g, int i, const QString& v)
 
 EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza, const QDate& desde, bool compara)
     : con_(con), empresa_(empresa), motor_(con.motor()), desde_(desde),
-      lote_(con, InsercionKardex(), TiposKardex(), reemplaza ? Reemplazo() : QString(), 150)
+      lote_(con, AntesLote(con.motor()), TiposKardex(), DespuesLote(con.motor(), reemplaza), 150)
 {
     if (motor_ == sql::Motor::SQLite) {
         sqlVarias_ = InsercionVarias(reemplaza);
@@ -180,9 +200,29 @@ QVariantList EscritorKardex::Fila(const FilaKardex& f) const
     return r;
 }
 
+bool EscritorKardex::AgregaA(LoteFilas& lote, const FilaKardex& f) const
+{
+    // The same values Valor() gives, without a list and, on the server, a text of each amount:
+    // a posting among later movements writes thousands of rows, and those cost more than the
+    // rows' fold.
+    for (int i = 0; i < kColumnasKardex.size(); ++i) {
+        switch (i) {
+        case 11: lote.Importe(f.cantidad.Diezmilesimos()); break;
+        case 12: lote.Importe(f.importe.Diezmilesimos()); break;
+        case 13: lote.Importe(f.costo.Diezmilesimos()); break;
+        case 14: lote.Importe(f.existencia.Diezmilesimos()); break;
+        case 18: lote.Importe(f.almacenes.existencia.Diezmilesimos()); break;
+        case 19: lote.Importe(f.almacenes.costo.Diezmilesimos()); break;
+        case 20: lote.Importe(f.almacenes.importe.Diezmilesimos()); break;
+        default: lote.Valor(Valor(f, i));
+        }
+    }
+    return lote.FinFila();
+}
+
 bool EscritorKardex::Escribe(FilaKardex f)
 {
-    if (sqlVarias_.isEmpty()) return lote_.Agrega(Fila(f));
+    if (sqlVarias_.isEmpty()) return AgregaA(lote_, f);
     pendientes_.push_back(std::move(f));
     return int(pendientes_.size()) < kFilasSentencia || EjecutaVarias();
 }
@@ -259,7 +299,7 @@ bool EscritorKardex::EscribeProducto()
     for (const Numero& n : numeros) {
         if (igual[n.fila]) continue;
         // Each row is written once: what Escribe takes may leave the product's rows.
-        if (!(nueva[n.fila] ? nuevas_->Agrega(Fila(producto_[n.fila])) : Escribe(std::move(producto_[n.fila]))))
+        if (!(nueva[n.fila] ? AgregaA(*nuevas_, producto_[n.fila]) : Escribe(std::move(producto_[n.fila]))))
             return false;
     }
     producto_.clear();

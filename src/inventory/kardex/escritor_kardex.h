@@ -49,6 +49,8 @@ private:
     FilaKardex Calcula(const KardexCalculado& k);
     QVariant Valor(const FilaKardex& f, int columna) const;
     QVariantList Fila(const FilaKardex& f) const;
+    // Adds the row to `lote`: on the server value by value, each amount as its ten-thousandths.
+    bool AgregaA(LoteFilas& lote, const FilaKardex& f) const;
     // Writes a row: on SQLite it waits for a statement's worth of rows.
     bool Escribe(FilaKardex f);
     // Writes the rows still waiting for a full statement.

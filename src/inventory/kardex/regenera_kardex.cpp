@@ -561,8 +561,6 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
 
 QVariant FechaSi(bool hay, const OrigenMovimiento& o) { return hay ? QVariant(TextoFecha(o.fecha)) : QVariant(); }
 QVariant EnteroSi(bool hay, int v) { return hay ? QVariant(v) : QVariant(); }
-// An amount of a last movement the period lacks reads 0, as a new row holds it.
-QVariant ImporteSi(bool hay, Moneda m, sql::Motor motor) { return ValorMoneda(hay ? m : Moneda(), motor); }
 
 // The computed rows into `tabla` (its `columnas` besides the key): a new row goes in, a row
 // there takes the figures only where one differs. A rebuild finds most rows as they were:
@@ -657,7 +655,9 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
                    QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM k WHERE k.PRD_Codigo = X.PRD_Codigo AND k.Periodo = "
                                   "X.EXI_AAAAMMProceso AND k.Almacen = X.ALM_Clave)");
         };
-        if (!r.Ejecuta(QStringLiteral("WITH k AS (SELECT * FROM unnest(CAST(? AS VARCHAR ARRAY), CAST(? AS INTEGER "
+        // Run as a read runs (the WITH gives back nothing): its arrays go bound, not spliced
+        // into the statement's text by Qt's driver for the server to parse.
+        if (!r.con.Ejecuta(QStringLiteral("WITH k AS (SELECT * FROM unnest(CAST(? AS VARCHAR ARRAY), CAST(? AS INTEGER "
                                       "ARRAY), CAST(? AS INTEGER ARRAY)) AS k(PRD_Codigo, Periodo, Almacen)), e AS (") +
                            quita(QStringLiteral("INV_Existencias")) + QStringLiteral(") ") +
                            quita(QStringLiteral("INV_ExiGlobal")),
@@ -685,27 +685,29 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
                             : QString(),
                    100);
     // Value by value: a rebuild writes tens of thousands of these rows, a list each cost more
-    // than writing them.
+    // than writing them. An amount goes as ValorMoneda gives it, on the server without a text
+    // of its own.
+    const auto importe = [&](Moneda m) -> LoteFilas& { return lote.Importe(m.Diezmilesimos()); };
     for (const auto& [k, f] : plegado.Filas()) {
         const AcumuladoPeriodo& a = f.acumulado;
         lote.Valor(r.empresa).Valor(k.producto).Valor(k.periodo).Valor(k.almacen);
-        for (const Moneda m : {f.estado.existencia, f.estado.costo, f.estado.importe}) lote.Valor(ValorMoneda(m, motor));
+        for (const Moneda m : {f.estado.existencia, f.estado.costo, f.estado.importe}) importe(m);
         lote.Valor(f.contador);
-        for (const Moneda m : {a.cantidadEntrada, a.importeEntrada, a.cantidadSalida, a.importeSalida})
-            lote.Valor(ValorMoneda(m, motor));
+        for (const Moneda m : {a.cantidadEntrada, a.importeEntrada, a.cantidadSalida, a.importeSalida}) importe(m);
         lote.Valor(FechaSi(a.hayEntrada, a.ultimaEntrada))
             .Valor(EnteroSi(a.hayEntrada, a.ultimaEntrada.folio))
-            .Valor(EnteroSi(a.hayEntrada, a.ultimaEntrada.forClave))
-            .Valor(ImporteSi(a.hayEntrada, a.costoUltimaEntrada, motor))
+            .Valor(EnteroSi(a.hayEntrada, a.ultimaEntrada.forClave));
+        // An amount of a last movement the period lacks reads 0, as a new row holds it.
+        importe(a.hayEntrada ? a.costoUltimaEntrada : Moneda())
             .Valor(FechaSi(a.haySalida, a.ultimaSalida))
             .Valor(EnteroSi(a.haySalida, a.ultimaSalida.folio))
-            .Valor(EnteroSi(a.haySalida, a.ultimaSalida.forClave))
-            .Valor(ImporteSi(a.haySalida, a.costoUltimaSalida, motor))
+            .Valor(EnteroSi(a.haySalida, a.ultimaSalida.forClave));
+        importe(a.haySalida ? a.costoUltimaSalida : Moneda())
             .Valor(FechaSi(a.hayAjuste, a.ultimoAjuste))
             .Valor(EnteroSi(a.hayAjuste, a.ultimoAjuste.folio))
-            .Valor(EnteroSi(a.hayAjuste, a.ultimoAjuste.forClave))
-            .Valor(ImporteSi(a.hayAjuste, a.cantidadAjustada, motor))
-            .Valor(ImporteSi(a.hayAjuste, a.importeAjustado, motor));
+            .Valor(EnteroSi(a.hayAjuste, a.ultimoAjuste.forClave));
+        importe(a.hayAjuste ? a.cantidadAjustada : Moneda());
+        importe(a.hayAjuste ? a.importeAjustado : Moneda());
         if (!lote.FinFila()) return false;
     }
     if (!lote.Termina()) return false;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/sql/dialecto.h"
+#include "platform/sql/importes_exactos.h"
 #include "platform/sql/lectura_rapida.h"
 #include "platform/sql/sentencia_repetida.h"
 #include "platform/sql/sqlite/funciones_sqlite.h"
@@ -198,6 +199,10 @@ LoteFilas::LoteFilas(sql::Conexion& con, QString antes, std::vector<TipoValor> t
         textos_.resize(tipos_.size());
     } else if (!(enArreglos_ = EnArreglos(antes_, tipos_, despues_)).isEmpty()) {
         arreglos_.resize(tipos_.size());
+        // A WITH over the rows runs on the server's own client library, as a read does: its
+        // arrays go as bound values of a statement the session keeps prepared, where Qt's driver
+        // would splice their whole text, quoted, into a statement the server parses again.
+        deLectura_ = enArreglos_.startsWith(QLatin1String("WITH "));
     }
 }
 
@@ -269,6 +274,11 @@ LoteFilas& LoteFilas::Decimal(qint64 diezmilesimos)
         return *this;
     }
     return Valor(QString::fromLatin1(texto, n));
+}
+
+LoteFilas& LoteFilas::Importe(qint64 diezmilesimos)
+{
+    return sqlite_ ? Valor(sql::ValorDecimal(diezmilesimos, sql::Motor::SQLite)) : Decimal(diezmilesimos);
 }
 
 bool LoteFilas::FinFila()
@@ -362,10 +372,10 @@ bool LoteFilas::Termina()
 
 bool LoteFilas::Ejecuta(const QString& sql, const QVariantList& valores)
 {
-    if (!devuelve_) return con_.EjecutaCambio(sql, valores) >= 0;
+    if (!devuelve_ && !deLectura_) return con_.EjecutaCambio(sql, valores) >= 0;
     const auto rs = con_.Ejecuta(sql, valores);
     if (!rs) return false;
-    devueltas_.insert(devueltas_.end(), rs->Filas().begin(), rs->Filas().end());
+    if (devuelve_) devueltas_.insert(devueltas_.end(), rs->Filas().begin(), rs->Filas().end());
     return true;
 }
 

@@ -15,7 +15,8 @@
 // The rows may also open a statement as a named list read by what follows ("WITH v AS (VALUES "
 // + rows + ") INSERT ... SELECT column1, ... FROM v"): on PostgreSQL they travel as arrays there
 // too, and several writing statements of one WITH may read the same rows, one round trip for all
-// of them. SQLite takes only one writing statement after a WITH.
+// of them; such a statement runs as Conexion::Ejecuta runs a read, its arrays bound to a statement
+// the session keeps prepared. SQLite takes only one writing statement after a WITH.
 //
 // A statement ending in " RETURNING ..." hands back the rows it returned (an insert that passes
 // over a key already taken returns the keys it wrote), on every engine, in Devueltas().
@@ -48,6 +49,9 @@ public:
     // given as its count of ten-thousandths goes in as "-12.5000" would.
     LoteFilas& Valor(const QVariant& valor);
     LoteFilas& Decimal(qint64 diezmilesimos);
+    // An exact amount as ValorDecimal gives it to the engine (the number SQLite keeps, the text
+    // elsewhere), without a value of its own where it goes in as text.
+    LoteFilas& Importe(qint64 diezmilesimos);
     // Ends the row given value by value: false when a statement failed, as Agrega.
     bool FinFila();
     // Writes the rows still held; false when a statement failed.
@@ -89,6 +93,7 @@ private:
     int columna_ = 0;                    // the next value's position in the row
     QVariantList valores_;
     bool devuelve_ = false;  // the statement ends in " RETURNING ..."
+    bool deLectura_ = false;  // PostgreSQL: a WITH over the arrays, run as Conexion::Ejecuta runs a read
     std::vector<QVariantList> devueltas_;
     int filas_ = 0;
     int escritas_ = 0;
