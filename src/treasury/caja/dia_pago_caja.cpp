@@ -169,7 +169,8 @@ ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, long usuario, const QDate
 {
     ResultadoDiaPago r;
     // What Grabar refuses before it saves is refused for every caller: a day without a date, and
-    // (once a booked or replenished day has been refused whole, below) a day without documents.
+    // (once a booked, replenished or changed day has been refused whole, below) a day without
+    // documents.
     if (!fecha.isValid()) {
         r.estado = ResultadoDiaPago::Estado::Rechazado;
         r.mensaje = kFaltaFechaPago;
@@ -208,7 +209,6 @@ ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, long usuario, const QDate
         if (!motivo) return falla();
         if (!motivo->isEmpty()) return rechaza(ResultadoDiaPago::Estado::Rechazado, *motivo);
     }
-    if (DocumentosDelDia(renglones).empty()) return rechaza(ResultadoDiaPago::Estado::Rechazado, kFaltaDocumentos);
     // A day saved meanwhile by another workstation, or saved again since this one loaded it.
     if (existe != versionCargada.has_value()) return rechaza(ResultadoDiaPago::Estado::Modificado, {});
     if (existe) {
@@ -244,6 +244,8 @@ ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, long usuario, const QDate
     }
 
     const std::vector<DocumentoAPagar> documentos = DocumentosDelDia(renglones);
+    // Refused once the day is claimed: a run booking it meanwhile is waited for and named first.
+    if (documentos.empty()) return rechaza(ResultadoDiaPago::Estado::Rechazado, kFaltaDocumentos);
     if (!documentos.empty()) {
         // Each document must still wait unpaid in a live dispatch list.
         QVariantList valores;
