@@ -246,62 +246,60 @@ ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, long usuario, const QDate
     const std::vector<DocumentoAPagar> documentos = DocumentosDelDia(renglones);
     // Refused once the day is claimed: a run booking it meanwhile is waited for and named first.
     if (documentos.empty()) return rechaza(ResultadoDiaPago::Estado::Rechazado, kFaltaDocumentos);
-    if (!documentos.empty()) {
-        // Each document must still wait unpaid in a live dispatch list.
-        QVariantList valores;
-        const QString llaves = CondicionClavesDocumentosPago(c.motor(), QStringLiteral("d.CJD_TipoDoc"),
-                                                            QStringLiteral("d.CJD_Anio"),
-                                                            QStringLiteral("d.CJD_Referencia"), documentos, valores);
-        QSet<QString> libres;
-        {
-            const RecordsetRef rs = c.Ejecuta(QStringLiteral("SELECT d.CJD_TipoDoc, d.CJD_Anio, d.CJD_Referencia ") +
-                                                  kDetallesVivosCaja + QStringLiteral(" AND d.CJD_Estatus <> 'P' AND ") +
-                                                  llaves,
-                                              valores);
-            if (!rs) return falla();
-            for (; !rs->EOF_(); rs->MoveNext())
-                libres.insert(LlaveDiaPago(int(NuloALargo(rs->Campo(0))), int(NuloALargo(rs->Campo(1))),
-                                           NuloATexto(rs->Campo(2)).trimmed()));
-        }
-        for (const DocumentoAPagar& x : documentos)
-            if (!libres.contains(LlaveDiaPago(x.tipo, x.anio, x.clave)))
-                return rechaza(ResultadoDiaPago::Estado::Rechazado, DocumentoYaPagado(x.clave));
-        // Claimed by the state they were checked in: exactly one live row each.
-        QVariantList marca;
-        const QString llavesSinAlias =
-            CondicionClavesDocumentosPago(c.motor(), QStringLiteral("CJD_TipoDoc"), QStringLiteral("CJD_Anio"),
-                                          QStringLiteral("CJD_Referencia"), documentos, marca);
-        const int marcados = c.EjecutaCambio(
-            QStringLiteral("UPDATE CXP_CajaPagadoraDet SET CJD_Estatus = 'P' WHERE CJD_Estatus <> 'P' AND EXISTS "
-                           "(SELECT 1 FROM CXP_CajaPagadora c WHERE c.CAJ_Folio = CXP_CajaPagadoraDet.CJD_Folio AND "
-                           "c.CAJ_Estatus <> 'B') AND ") +
-                llavesSinAlias,
-            marca);
-        if (marcados < 0) return falla();
-        if (marcados != int(documentos.size())) return rechaza(ResultadoDiaPago::Estado::Modificado, {});
-        // The day's rows take the values of the dispatch rows they pay.
-        QVariantList insercion{fecha};
-        const QString llavesInsercion = CondicionClavesDocumentosPago(c.motor(), QStringLiteral("d.CJD_TipoDoc"),
-                                                            QStringLiteral("d.CJD_Anio"),
-                                                            QStringLiteral("d.CJD_Referencia"), documentos, insercion);
-        if (c.EjecutaCambio(QStringLiteral("INSERT INTO CXP_CajaPagadoraPagoDet (CPD_Fecha, CPD_TipoDoc, CPD_FolioDoc, "
-                                           "CPD_Beneficiario, CPD_CtaProveedor, CPD_Total, CPD_Estatus, CPD_Referencia, "
-                                           "CPD_Anio) SELECT ?, d.CJD_TipoDoc, d.CJD_FolioDoc, d.CJD_Beneficiario, "
-                                           "d.CJD_CtaProveedor, d.CJD_Total, '', d.CJD_Referencia, d.CJD_Anio ") +
-                                kDetallesVivosCaja + QStringLiteral(" AND d.CJD_Estatus = 'P' AND ") + llavesInsercion,
-                            insercion) != int(documentos.size()))
-            return falla();
-        QVariantList listas;
-        const QString llavesListas = CondicionClavesDocumentosPago(c.motor(), QStringLiteral("d.CJD_TipoDoc"),
-                                                            QStringLiteral("d.CJD_Anio"),
-                                                            QStringLiteral("d.CJD_Referencia"), documentos, listas);
-        if (c.EjecutaCambio(QStringLiteral("UPDATE CXP_CajaPagadora SET CAJ_Estatus = 'P', ") + SumaVersion() +
-                                QStringLiteral(" WHERE CAJ_Estatus <> 'B' AND CAJ_Folio IN (SELECT d.CJD_Folio FROM "
-                                               "CXP_CajaPagadoraDet d WHERE d.CJD_Estatus = 'P' AND ") +
-                                llavesListas + QLatin1Char(')'),
-                            listas) < 0)
-            return falla();
+    // Each document must still wait unpaid in a live dispatch list.
+    QVariantList valores;
+    const QString llaves = CondicionClavesDocumentosPago(c.motor(), QStringLiteral("d.CJD_TipoDoc"),
+                                                        QStringLiteral("d.CJD_Anio"),
+                                                        QStringLiteral("d.CJD_Referencia"), documentos, valores);
+    QSet<QString> libres;
+    {
+        const RecordsetRef rs = c.Ejecuta(QStringLiteral("SELECT d.CJD_TipoDoc, d.CJD_Anio, d.CJD_Referencia ") +
+                                              kDetallesVivosCaja + QStringLiteral(" AND d.CJD_Estatus <> 'P' AND ") +
+                                              llaves,
+                                          valores);
+        if (!rs) return falla();
+        for (; !rs->EOF_(); rs->MoveNext())
+            libres.insert(LlaveDiaPago(int(NuloALargo(rs->Campo(0))), int(NuloALargo(rs->Campo(1))),
+                                       NuloATexto(rs->Campo(2)).trimmed()));
     }
+    for (const DocumentoAPagar& x : documentos)
+        if (!libres.contains(LlaveDiaPago(x.tipo, x.anio, x.clave)))
+            return rechaza(ResultadoDiaPago::Estado::Rechazado, DocumentoYaPagado(x.clave));
+    // Claimed by the state they were checked in: exactly one live row each.
+    QVariantList marca;
+    const QString llavesSinAlias =
+        CondicionClavesDocumentosPago(c.motor(), QStringLiteral("CJD_TipoDoc"), QStringLiteral("CJD_Anio"),
+                                      QStringLiteral("CJD_Referencia"), documentos, marca);
+    const int marcados = c.EjecutaCambio(
+        QStringLiteral("UPDATE CXP_CajaPagadoraDet SET CJD_Estatus = 'P' WHERE CJD_Estatus <> 'P' AND EXISTS "
+                       "(SELECT 1 FROM CXP_CajaPagadora c WHERE c.CAJ_Folio = CXP_CajaPagadoraDet.CJD_Folio AND "
+                       "c.CAJ_Estatus <> 'B') AND ") +
+            llavesSinAlias,
+        marca);
+    if (marcados < 0) return falla();
+    if (marcados != int(documentos.size())) return rechaza(ResultadoDiaPago::Estado::Modificado, {});
+    // The day's rows take the values of the dispatch rows they pay.
+    QVariantList insercion{fecha};
+    const QString llavesInsercion = CondicionClavesDocumentosPago(c.motor(), QStringLiteral("d.CJD_TipoDoc"),
+                                                        QStringLiteral("d.CJD_Anio"),
+                                                        QStringLiteral("d.CJD_Referencia"), documentos, insercion);
+    if (c.EjecutaCambio(QStringLiteral("INSERT INTO CXP_CajaPagadoraPagoDet (CPD_Fecha, CPD_TipoDoc, CPD_FolioDoc, "
+                                       "CPD_Beneficiario, CPD_CtaProveedor, CPD_Total, CPD_Estatus, CPD_Referencia, "
+                                       "CPD_Anio) SELECT ?, d.CJD_TipoDoc, d.CJD_FolioDoc, d.CJD_Beneficiario, "
+                                       "d.CJD_CtaProveedor, d.CJD_Total, '', d.CJD_Referencia, d.CJD_Anio ") +
+                            kDetallesVivosCaja + QStringLiteral(" AND d.CJD_Estatus = 'P' AND ") + llavesInsercion,
+                        insercion) != int(documentos.size()))
+        return falla();
+    QVariantList listas;
+    const QString llavesListas = CondicionClavesDocumentosPago(c.motor(), QStringLiteral("d.CJD_TipoDoc"),
+                                                        QStringLiteral("d.CJD_Anio"),
+                                                        QStringLiteral("d.CJD_Referencia"), documentos, listas);
+    if (c.EjecutaCambio(QStringLiteral("UPDATE CXP_CajaPagadora SET CAJ_Estatus = 'P', ") + SumaVersion() +
+                            QStringLiteral(" WHERE CAJ_Estatus <> 'B' AND CAJ_Folio IN (SELECT d.CJD_Folio FROM "
+                                           "CXP_CajaPagadoraDet d WHERE d.CJD_Estatus = 'P' AND ") +
+                            llavesListas + QLatin1Char(')'),
+                        listas) < 0)
+        return falla();
     if (c.EjecutaCambio(QStringLiteral("UPDATE CXP_CajaPagadoraPago SET CJP_Total = (SELECT ROUND(COALESCE(SUM(CPD_Total), "
                                        "0), 4) FROM CXP_CajaPagadoraPagoDet WHERE CPD_Fecha = ?) WHERE CJP_Fecha = ?"),
                         {fecha, fecha}) != 1)
