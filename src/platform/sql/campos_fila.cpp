@@ -135,14 +135,17 @@ CamposFila::Leido CamposFila::Entero(int i, qint64& valor) const
     return Leido::Valor;
 }
 
+CamposFila::Leido CamposFila::SoloNulo(int i) const
+{
+    Leido leido;
+    EnLugar(i, leido);
+    return leido == Leido::Nulo ? leido : Leido::Otro;
+}
+
 CamposFila::Leido CamposFila::Diezmilesimos(int i, qint64& valor) const
 {
-    if (!resultado_) {
-        // Values held as values (SQLite's numbers) are read from Campo's value.
-        Leido leido;
-        EnLugar(i, leido);
-        return leido == Leido::Nulo ? leido : Leido::Otro;
-    }
+    // Values held as values (SQLite's numbers) are read from Campo's value.
+    if (!resultado_) return SoloNulo(i);
     const char* v = nullptr;
     const Leido leido = Crudo(i, v);
     if (leido != Leido::Valor) return leido;
@@ -154,11 +157,7 @@ CamposFila::Leido CamposFila::Diezmilesimos(int i, qint64& valor) const
 
 CamposFila::Leido CamposFila::Fecha(int i, QDate& fecha) const
 {
-    if (!resultado_) {
-        Leido leido;
-        EnLugar(i, leido);
-        return leido == Leido::Nulo ? leido : Leido::Otro;
-    }
+    if (!resultado_) return SoloNulo(i);
     const char* v = nullptr;
     const Leido leido = Crudo(i, v);
     if (leido != Leido::Valor) return leido;

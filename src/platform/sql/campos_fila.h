@@ -56,6 +56,9 @@ private:
     // Field `i` where the recordset holds it as a value; null (with `leido` Nulo or Otro) where
     // it is not one.
     const QVariant* EnLugar(int i, Leido& leido) const;
+    // Field `i` of a recordset that holds its values as values, for the readers that leave them
+    // to Campo's value: Nulo for a Null, Otro for anything else.
+    Leido SoloNulo(int i) const;
 
     enum class Tipo : std::uint8_t { Texto, Entero, Decimal, Dia, DiaYHora, Otro };
     struct TextoPrevio {
