@@ -398,6 +398,12 @@ std::optional<FallaOE> ValidaCCostoUsuario(const OrdenEnergeticos& o, const Conf
 
 std::optional<FallaOE> ValidaGuardado(const ConexionRef& con, const ConexionRef& contable, OrdenEnergeticos& o, const ConfiguracionOE& config)
 {
+    if (auto f = PreguntaGuardadoOE(con, o)) return f;
+    return RevisaGuardadoOE(con, contable, o, config);
+}
+
+std::optional<FallaOE> PreguntaGuardadoOE(const ConexionRef& con, const OrdenEnergeticos& o)
+{
     const EncabezadoOE& e = o.encabezado;
     const FallaOE reportada{};
     // 1. A cancelled order stays as it is.
@@ -409,7 +415,7 @@ std::optional<FallaOE> ValidaGuardado(const ConexionRef& con, const ConexionRef&
         if (!sub) return reportada;
         if (*sub && Pregunta(tg::kSinSubdireccion, textos::oe::kCaption, Botones::SiNo) != Respuesta::Si) return reportada;
     }
-    return RevisaGuardadoOE(con, contable, o, config);
+    return std::nullopt;
 }
 
 std::optional<FallaOE> RevisaGuardadoOE(const ConexionRef& con, const ConexionRef& contable, OrdenEnergeticos& o,
@@ -476,9 +482,11 @@ ResultadoGuardadoOE GuardaDatos(const ConexionRef& con, const ConexionRef& conta
     }
     // What the window refuses in the order itself is refused for every caller of the save; an
     // empty message was shown by its own check.
-    if (const auto f = RevisaGuardadoOE(con, contable, o, config)) {
-        if (!f->mensaje.isEmpty()) Mensaje(f->mensaje, f->icono, f->titulo);
-        return {};
+    if (auto f = RevisaGuardadoOE(con, contable, o, config)) {
+        if (!f->mensaje.isEmpty()) Mensaje(f->mensaje, f->icono, f->titulo.isEmpty() ? textos::oe::kCaption : f->titulo);
+        ResultadoGuardadoOE r;
+        r.rechazo = std::move(f);
+        return r;
     }
     const OrdenEnergeticos previa = o;
     // Quantities of one product that together do not fit their column: refused naming the row,

@@ -138,6 +138,9 @@ std::optional<FallaOE> ValidaCCostoUsuario(const OrdenEnergeticos& o, const Conf
 // allowed) and the lines' accounts, cost centres, goals and activities, at least one line.
 // Nothing when the order may be saved. The lines' checks show their own messages.
 std::optional<FallaOE> ValidaGuardado(const ConexionRef& con, const ConexionRef& contable, OrdenEnergeticos& o, const ConfiguracionOE& config);
+// Its first two steps alone (the cancelled order, the sub-direction question): what the window
+// asks before GuardaDatos, which runs the rest.
+std::optional<FallaOE> PreguntaGuardadoOE(const ConexionRef& con, const OrdenEnergeticos& o);
 // The checks of the order itself (from direction on, without the question), which GuardaDatos
 // also runs, so a save that is not the window's stores nothing the window refuses.
 std::optional<FallaOE> RevisaGuardadoOE(const ConexionRef& con, const ConexionRef& contable, OrdenEnergeticos& o,
@@ -148,6 +151,8 @@ struct ResultadoGuardadoOE {
     bool nueva = false;
     int32_t folioMostrado = 0;
     bool folioMovido = false;
+    // What RevisaGuardadoOE refused (its message shown), for the window to put the focus there.
+    std::optional<FallaOE> rechazo;
 };
 
 // Writes the order (after ValidaGuardado). A cancelled order is left alone; the process date and

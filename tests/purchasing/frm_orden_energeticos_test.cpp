@@ -16,6 +16,7 @@
 #include "platform/controls/stext.h"
 #include "purchasing/base_energeticos.h"
 #include "purchasing/forms/frm_orden_energeticos.h"
+#include "requests/guardado_solicitud.h"
 #include "requests/forms/rejilla_renglones.h"
 #include "ui/forms/localizar.h"
 
@@ -225,3 +226,36 @@ TEST_P(VentanaOrdenEnergeticos, SinFolioLaDireccionVuelveAlFolioYEscEnElCentroDe
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaOrdenEnergeticos);
+
+TEST_P(VentanaOrdenEnergeticos, GrabarSinProductosLoDiceUnaVezYDejaElFocoEnLaRejilla)
+{
+    QPointer<fo::frmOrdenEnergeticos> f = new fo::frmOrdenEnergeticos;
+    ASSERT_TRUE(f->Preparada()) << dialogos.Textos().join(" | ").toStdString();
+    f->show();
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->txtFecha->setText(QDate(2026, 3, 2));
+    Pon(f->txtClaveDire, 3);
+    Pon(f->txtClaveDepa, 1);
+    Pon(f->txtClavePROVEEDOR, 1);
+    const QStringList niveles = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
+    f->txtCentroCOSTO.first()->setFocus();
+    for (int i = 0; i < 3; ++i) f->txtCentroCOSTO[i]->setText(niveles[i]);
+    f->txtFolio->setFocus();
+    dialogos.Limpia();
+
+    // The save's own check refuses it: told once, under the window's caption, and the focus
+    // where the products go; nothing is stored.
+    QTest::mouseClick(f->cmdGrabar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::guardado::kSinProductos), 1) << dialogos.Textos().join(" | ").toStdString();
+    EXPECT_EQ(dialogos.mostrados.size(), 1u) << dialogos.Textos().join(" | ").toStdString();
+    if (!dialogos.mostrados.empty()) {
+        EXPECT_EQ(dialogos.mostrados[0].titulo, fo::textos::oe::kCaption);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), f->FG) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticos")), 0);
+    f->close();
+    delete f;
+}

@@ -577,14 +577,15 @@ bool frmOrdenEnergeticos::Grabar()
     // The checks and the write read the accounting database for this save only.
     ContextoSesion ctx;
     if (config_.enlaceContable) ctx.AbreContable();
-    if (const std::optional<FallaOE> f = ValidaGuardado(con_, ctx.contable, orden_, config_)) {
-        if (!f->mensaje.isEmpty()) Mensaje(f->mensaje, f->icono, f->titulo.isEmpty() ? textos::oe::kCaption : f->titulo);
-        Enfoca(f->foco);
-        return false;
-    }
+    // The question first; the save runs the order's checks itself (their message shown).
+    if (PreguntaGuardadoOE(con_, orden_)) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ResultadoGuardadoOE r = GuardaDatos(con_, ctx.contable, orden_, config_);
     QApplication::restoreOverrideCursor();
+    if (r.rechazo) {
+        Enfoca(r.rechazo->foco);
+        return false;
+    }
     if (!r.guardada) {
         // The capture stays as it was for the user to correct or try again.
         MuestraTotales();
