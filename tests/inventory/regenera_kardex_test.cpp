@@ -5,11 +5,13 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include "base_kardex.h"
 #include "core/moneda_bd.h"
 #include "core/operaciones_moneda.h"
 #include "inventory/kardex/descriptor_documento.h"
+#include "inventory/kardex/hilo_plegado.h"
 #include "inventory/kardex/lectura_movimientos.h"
 #include "inventory/kardex/regenera_kardex.h"
 #include "platform/sql/estadisticas.h"
@@ -528,6 +530,74 @@ TEST_P(RegeneraKardexPrueba, MasMovimientosDeLosQueCabenEnUnaEscritura)
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.movimientos, 600);
     EXPECT_EQ(Diferencia(Foto(), posteado), "");
+}
+
+TEST_P(RegeneraKardexPrueba, UnaHistoriaLargaSePliegaAparteYDaLoQueDaElPosteo)
+{
+    // Enough movements that the rebuild folds them on a thread of its own while it writes them,
+    // in several batches: what it writes, tells and refuses is what it does folding in turn.
+    const QStringList productos{"A1", "B2", "C3"};
+    std::vector<LineaPrueba> entradas, salidas;
+    for (int i = 0; i < 1500; ++i) entradas.push_back({productos[i % 3], "2", "1.25", "2.50"});
+    for (int i = 0; i < 700; ++i) salidas.push_back({productos[i % 3], "1", "1.25", "1.25"});
+    ASSERT_GT(entradas.size() + salidas.size(), HiloPlegado::kMovimientosEnHilo);
+    ASSERT_GT(entradas.size() + salidas.size(), 2 * HiloPlegado::kFilasLote);
+    Documento(1, QDate(2026, 2, 3), "E", 1, 1, entradas);
+    Documento(2, QDate(2026, 2, 4), "S", 1, 1, salidas);
+    ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
+    ASSERT_EQ(Procesa(2, "S"), ResultadoStock::Procesado);
+    const QStringList posteado = Foto();
+
+    // Each product told once, in order, on the calling thread (a window's progress).
+    QStringList avisados;
+    const std::thread::id llamador = std::this_thread::get_id();
+    bool otroHilo = false;
+    const ResultadoKardex r = RegeneraKardex(*con, 1, std::nullopt, QDate(), {}, [&](const QString& p) {
+        avisados << p;
+        otroHilo |= std::this_thread::get_id() != llamador;
+    });
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.movimientos, 2200);
+    EXPECT_EQ(avisados, productos);
+    EXPECT_FALSE(otroHilo);
+    EXPECT_EQ(Diferencia(Foto(), posteado), "");
+
+    Ejecuta(QStringLiteral("DELETE FROM INV_Kardex"));
+    EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Diferencia(Foto(), posteado), "") << "desde vacío";
+
+    // The engine refuses a row of the last batch: nothing is written.
+    if (EsPostgres()) {
+        ASSERT_GE(con->EjecutaCambio(QStringLiteral(
+                      "CREATE FUNCTION rechaza_c3() RETURNS trigger AS $$ BEGIN IF NEW.PRD_Codigo = 'C3' AND "
+                      "NEW.KAR_Consecutivo = 700 THEN RAISE EXCEPTION 'fila rechazada'; END IF; RETURN NEW; END $$ "
+                      "LANGUAGE plpgsql")),
+                  0);
+    }
+    ASSERT_GE(con->EjecutaCambio(EsPostgres() ? QStringLiteral("CREATE TRIGGER rechaza_c3 BEFORE INSERT OR UPDATE ON "
+                                                               "INV_Kardex FOR EACH ROW EXECUTE FUNCTION rechaza_c3()")
+                                              : QStringLiteral("CREATE TRIGGER rechaza_c3 BEFORE INSERT ON INV_Kardex WHEN "
+                                                               "NEW.PRD_Codigo = 'C3' AND NEW.KAR_Consecutivo = 700 BEGIN "
+                                                               "SELECT RAISE(ABORT, 'fila rechazada'); END")),
+              0);
+    Ejecuta(QStringLiteral("DELETE FROM INV_Kardex"));
+    const QStringList vacio = Foto();
+    EXPECT_FALSE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(Diferencia(Foto(), vacio), "") << "una fila rechazada";
+    Ejecuta(QStringLiteral("DROP TRIGGER rechaza_c3") + (EsPostgres() ? QStringLiteral(" ON INV_Kardex") : QString()));
+
+    // A movement whose existence would not fit its column, found by the fold: its product is
+    // named and nothing is written.
+    Ejecuta(QStringLiteral("UPDATE INV_DetalleEntradaSalida SET DES_Cantidad = 90000000000000, DES_Importe = 0 "
+                           "WHERE PRD_Codigo = 'B2' AND DES_Consecutivo IN (1, 4) AND FOR_Clave = 19"));
+    con->LimpiaErrores();
+    EXPECT_FALSE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    QStringList errores;
+    for (const sql::ErrorBD& e : con->Errors()) errores << e.descripcion;
+    EXPECT_TRUE(errores.contains(QStringLiteral("Un saldo del producto B2 no cabe en su columna.")))
+        << errores.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(Diferencia(Foto(), vacio), "") << "un saldo que no cabe";
 }
 
 TEST_P(RegeneraKardexPrueba, PosteosYReconstruccionesAlrededorDeUnaSentenciaLlena)

@@ -146,7 +146,7 @@ EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza, 
 
 EscritorKardex::~EscritorKardex() = default;
 
-EscritorKardex::FilaKardex EscritorKardex::Calcula(const KardexCalculado& k)
+EscritorKardex::FilaKardex EscritorKardex::Calculo::Calcula(const KardexCalculado& k)
 {
     const MovimientoLeido& m = *k.origen;
     auto fecha = fechas_.find(m.fecha.toJulianDay());
@@ -271,11 +271,11 @@ bool EscritorKardex::VaciaPendientes()
     return true;
 }
 
-bool EscritorKardex::Agrega(const KardexCalculado& k)
+bool EscritorKardex::Agrega(FilaKardex f)
 {
-    if (!compara_) return Escribe(Calcula(k));
-    if (!producto_.empty() && producto_.front().producto != k.origen->producto && !EscribeProducto()) return false;
-    producto_.push_back(Calcula(k));
+    if (!compara_) return Escribe(std::move(f));
+    if (!producto_.empty() && producto_.front().producto != f.producto && !EscribeProducto()) return false;
+    producto_.push_back(std::move(f));
     return true;
 }
 

@@ -21,23 +21,6 @@ class SentenciaRepetida;
 
 class EscritorKardex {
 public:
-    // `reemplaza`: a row may take a number a row already holds (the rebuild writes over the
-    // rows it recomputes: those of the run's products dated from `desde`, all when invalid);
-    // otherwise every row is new. `compara` false: on the server the stored rows are not read
-    // first to pass over those found alike; every row goes to the replacing statement, which
-    // leaves a row that holds the same values as it is.
-    EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza = false, const QDate& desde = {},
-                   bool compara = true);
-    ~EscritorKardex();
-    bool Agrega(const KardexCalculado& k);
-    bool Termina();
-
-private:
-    struct Numero {
-        qint64 almacen, consecutivo;
-        size_t fila;
-        auto operator<=>(const Numero&) const = default;
-    };
     // A row as computed; Valor() gives the statement's value of each column from it.
     struct FilaKardex {
         QString producto;
@@ -46,7 +29,34 @@ private:
         Moneda cantidad, importe, costo, existencia;
         EstadoKardex almacenes;
     };
-    FilaKardex Calcula(const KardexCalculado& k);
+    // Turns folded movements into rows, with the texts of their dates each made once (a rebuild
+    // writes millions of them). A rebuild that folds on a thread of its own makes the rows there.
+    class Calculo {
+    public:
+        FilaKardex Calcula(const KardexCalculado& k);
+
+    private:
+        QHash<qint64, QString> fechas_, momentos_;
+    };
+
+    // `reemplaza`: a row may take a number a row already holds (the rebuild writes over the
+    // rows it recomputes: those of the run's products dated from `desde`, all when invalid);
+    // otherwise every row is new. `compara` false: on the server the stored rows are not read
+    // first to pass over those found alike; every row goes to the replacing statement, which
+    // leaves a row that holds the same values as it is.
+    EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza = false, const QDate& desde = {},
+                   bool compara = true);
+    ~EscritorKardex();
+    bool Agrega(const KardexCalculado& k) { return Agrega(calculoFilas_.Calcula(k)); }
+    bool Agrega(FilaKardex f);
+    bool Termina();
+
+private:
+    struct Numero {
+        qint64 almacen, consecutivo;
+        size_t fila;
+        auto operator<=>(const Numero&) const = default;
+    };
     QVariant Valor(const FilaKardex& f, int columna) const;
     QVariantList Fila(const FilaKardex& f) const;
     // Adds the row to `lote`: on the server value by value, each amount as its ten-thousandths.
@@ -90,8 +100,7 @@ private:
     std::vector<FilaKardex> pendientes_;
     bool VinculaFila(const FilaKardex& f, int primera);
     bool EjecutaVarias();
-    // The texts of the dates written, each made once (a rebuild writes millions of them).
-    QHash<qint64, QString> fechas_, momentos_;
+    Calculo calculoFilas_;
 };
 
 }  // namespace provexa

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "accountinglink/contexto_sesion.h"
@@ -18,6 +19,7 @@
 #include "inventory/kardex/compras_existencias.h"
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/kardex/escritor_kardex.h"
+#include "inventory/kardex/hilo_plegado.h"
 #include "inventory/kardex/lectura_movimientos.h"
 #include "inventory/kardex/plegado_kardex.h"
 #include "inventory/physical/diferencias_fisico.h"
@@ -541,21 +543,47 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
     // the stored rows would cost the server a statement and hardly ever find a warehouse's rows
     // alike. The replacing statement still leaves a row that holds the same values as it is.
     EscritorKardex kardex(r.con, r.empresa, true, escribe, !r.desdeFecha);
-    QString productoAvisado;
-    for (size_t i = 0; i < leidos->Cuantos(); ++i) {
-        const MovimientoLeido& m = leidos->EnOrden(i);
-        if (EsTodoCeros(m.producto) || m.almacen == 0) continue;
-        if (r.avanceProducto && m.producto != productoAvisado) {
-            productoAvisado = m.producto;
-            r.avanceProducto(productoAvisado);
+    QString noCabe;  // the product whose row would not fit its columns
+    const auto pliega = [&](const HiloPlegado::Entrega& entrega) {
+        EscritorKardex::Calculo calculo;
+        HiloPlegado::Lote lote;
+        QString productoAvisado;
+        for (size_t i = 0; i < leidos->Cuantos(); ++i) {
+            const MovimientoLeido& m = leidos->EnOrden(i);
+            if (EsTodoCeros(m.producto) || m.almacen == 0) continue;
+            if (r.avanceProducto && m.producto != productoAvisado) {
+                productoAvisado = m.producto;
+                lote.avisos.push_back({lote.filas.size(), productoAvisado});
+            }
+            if (++r.resultado.movimientos % 100000 == 0) lote.avisos.push_back({lote.filas.size(), QString()});
+            const KardexCalculado k = plegado.Aplica(m);
+            if (escribe.isValid() && m.fecha < escribe) continue;  // folded only
+            r.semillas.try_emplace({m.producto, m.almacen}, k.consecutivo - 1);
+            if (!KardexCabe(k)) {
+                noCabe = m.producto;
+                return false;
+            }
+            lote.filas.push_back(calculo.Calcula(k));
+            if (lote.filas.size() == HiloPlegado::kFilasLote && !entrega(std::exchange(lote, {}))) return false;
         }
-        if (++r.resultado.movimientos % 100000 == 0) r.Avanza(40, QStringLiteral("Movimientos"));
-        const KardexCalculado k = plegado.Aplica(m);
-        if (escribe.isValid() && m.fecha < escribe) continue;  // folded only
-        r.semillas.try_emplace({m.producto, m.almacen}, k.consecutivo - 1);
-        if (!KardexCabe(k)) return SaldoNoCabe(r.con, m.producto);
-        if (!kardex.Agrega(k)) return false;
-    }
+        return entrega(std::move(lote));
+    };
+    // Each product is told before its first row is written, as the fold reached it: a window
+    // shows where the run stands, and what another workstation does meanwhile meets the
+    // writes as they stand at that point.
+    const auto escribeLote = [&](HiloPlegado::Lote&& lote) {
+        auto aviso = lote.avisos.cbegin();
+        for (size_t i = 0; i <= lote.filas.size(); ++i) {
+            for (; aviso != lote.avisos.cend() && aviso->fila == i; ++aviso) {
+                if (aviso->producto.isNull()) r.Avanza(40, QStringLiteral("Movimientos"));
+                else r.avanceProducto(aviso->producto);
+            }
+            if (i < lote.filas.size() && !kardex.Agrega(std::move(lote.filas[i]))) return false;
+        }
+        return true;
+    };
+    if (!HiloPlegado::Ejecuta(leidos->Cuantos() >= HiloPlegado::kMovimientosEnHilo, pliega, escribeLote))
+        return noCabe.isNull() ? false : SaldoNoCabe(r.con, noCabe);
     return kardex.Termina() && QuitaSobrantes(r, plegado);
 }
 
