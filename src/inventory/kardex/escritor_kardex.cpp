@@ -9,6 +9,7 @@
 #include "platform/sql/dialecto.h"
 #include "platform/sql/lectura_directa.h"
 #include "platform/sql/sentencia_repetida.h"
+#include "platform/sql/sqlite/filas_memoria.h"
 
 namespace provexa {
 namespace {
@@ -24,8 +25,9 @@ const QStringList kColumnasKardex{
     QStringLiteral("KAR_CostoAlmacenes"), QStringLiteral("KAR_ImporteAlmacenes"),
 };
 constexpr int kColumnasLlave = 5;  // the first five: EMP_Clave ... KAR_Consecutivo
-// Rows a statement on SQLite: 2 100 values, far below the engine's limit on bound values.
-constexpr int kFilasSentencia = 100;
+// Rows a statement on SQLite: enough for the engine's cursors to stay where the last row went
+// over a product's history, few enough to hold.
+constexpr size_t kFilasSentencia = 1000;
 // The columns a replacement compares: all but the number's.
 bool Comparada(int i) { return i >= kColumnasLlave || i == 3; }
 
@@ -70,17 +72,16 @@ QString DespuesLote(sql::Motor motor, bool reemplaza)
     return reemplaza ? r + Reemplazo() : r;
 }
 
-// The statement of kFilasSentencia rows, built once for each kind (a writer is made for every
-// posting).
-const QString& InsercionVarias(bool reemplaza)
+// The statement that reads the pending rows from memory, built once for each kind (a writer is
+// made for every posting). An upsert after an INSERT ... SELECT needs the WHERE it has.
+const QString& InsercionMemoria(bool reemplaza)
 {
     static const std::array<QString, 2> r = [] {
-        QStringList marcas;
-        for (qsizetype i = 0; i < kColumnasKardex.size(); ++i) marcas << QStringLiteral("?");
-        const QString fila = QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
-        QStringList filas;
-        for (int i = 0; i < kFilasSentencia; ++i) filas << fila;
-        const QString insercion = InsercionKardex() + filas.join(QStringLiteral(", "));
+        QStringList columnas;
+        for (qsizetype i = 0; i < kColumnasKardex.size(); ++i) columnas << QStringLiteral("c") + QString::number(i);
+        const QString insercion = QStringLiteral("INSERT INTO INV_Kardex (") + kColumnasKardex.join(QStringLiteral(", ")) +
+                                  QStringLiteral(") SELECT ") + columnas.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" FROM filas_memoria WHERE origen = ?");
         return std::array<QString, 2>{insercion, insercion + Reemplazo()};
     }();
     return r[reemplaza ? 1 : 0];
@@ -120,7 +121,7 @@ EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza, 
       lote_(con, AntesLote(con.motor()), TiposKardex(), DespuesLote(con.motor(), reemplaza), 150)
 {
     if (motor_ == sql::Motor::SQLite) {
-        sqlVarias_ = InsercionVarias(reemplaza);
+        sqlVarias_ = InsercionMemoria(reemplaza);
         pendientes_.reserve(kFilasSentencia);
     }
     if (!reemplaza) return;
@@ -224,51 +225,64 @@ bool EscritorKardex::Escribe(FilaKardex f)
 {
     if (sqlVarias_.isEmpty()) return AgregaA(lote_, f);
     pendientes_.push_back(std::move(f));
-    return int(pendientes_.size()) < kFilasSentencia || EjecutaVarias();
+    return pendientes_.size() < kFilasSentencia || EjecutaVarias();
 }
 
-// Binds a row's values from position `primera` on, each as Valor() gives it to the connection.
-bool EscritorKardex::VinculaFila(const FilaKardex& f, int primera)
-{
-    sql::SentenciaRepetida& st = *varias_;
-    const auto entero = [&](int i, qint64 v) { return st.VinculaEntero(primera + i, v); };
-    const auto importe = [&](int i, Moneda m) { return st.VinculaReal(primera + i, m.ADoble()); };
-    const auto texto = [&](int i, const QString& v) { return st.VinculaTexto(primera + i, v); };
-    return entero(0, empresa_) && texto(1, f.producto) && entero(2, f.almacen) && texto(3, f.fecha) &&
-           entero(4, f.consecutivo) && entero(5, f.forClave) && entero(6, f.folio) && entero(7, f.tipo) &&
-           entero(8, f.tesClave) && entero(9, f.todClave) && texto(10, f.observacion) && importe(11, f.cantidad) &&
-           importe(12, f.importe) && importe(13, f.costo) && importe(14, f.existencia) && texto(15, f.vendidoA) &&
-           texto(16, f.momento) && entero(17, f.secuencia) && importe(18, f.almacenes.existencia) &&
-           importe(19, f.almacenes.costo) && importe(20, f.almacenes.importe);
-}
+// The pending rows as the statement reads them, each column as Valor() gives it.
+class EscritorKardex::Pendientes : public sql::OrigenFilas {
+public:
+    explicit Pendientes(const EscritorKardex& e) : e_(e) {}
+    size_t Filas() const override { return e_.pendientes_.size(); }
+    void Columna(size_t fila, int columna, sql::ValorFila& v) const override
+    {
+        const FilaKardex& f = e_.pendientes_[fila];
+        switch (columna) {
+        case 0: return v.Entero(e_.empresa_);
+        case 1: return v.Texto(f.producto);
+        case 2: return v.Entero(f.almacen);
+        case 3: return v.Texto(f.fecha);
+        case 4: return v.Entero(f.consecutivo);
+        case 5: return v.Entero(f.forClave);
+        case 6: return v.Entero(f.folio);
+        case 7: return v.Entero(f.tipo);
+        case 8: return v.Entero(f.tesClave);
+        case 9: return v.Entero(f.todClave);
+        case 10: return v.Texto(f.observacion);
+        case 11: return v.Real(f.cantidad.ADoble());
+        case 12: return v.Real(f.importe.ADoble());
+        case 13: return v.Real(f.costo.ADoble());
+        case 14: return v.Real(f.existencia.ADoble());
+        case 15: return v.Texto(f.vendidoA);
+        case 16: return v.Texto(f.momento);
+        case 17: return v.Entero(f.secuencia);
+        case 18: return v.Real(f.almacenes.existencia.ADoble());
+        case 19: return v.Real(f.almacenes.costo.ADoble());
+        case 20: return v.Real(f.almacenes.importe.ADoble());
+        default: return v.Nulo();
+        }
+    }
 
-// Runs the full statement of the pending rows.
+private:
+    const EscritorKardex& e_;
+};
+
+// Writes the pending rows in one statement that reads them where they are.
 bool EscritorKardex::EjecutaVarias()
 {
-    // Prepared when the rows fill one: a posting of a few lines never needs it.
+    if (pendientes_.empty()) return true;
+    // Prepared when rows first wait: a writer that writes none never needs it.
     if (!varias_) varias_ = std::make_unique<sql::SentenciaRepetida>(con_, sqlVarias_);
-    bool ok = varias_->Directa() && varias_->Posiciones() == int(kColumnasKardex.size()) * kFilasSentencia;
-    for (size_t i = 0; ok && i < pendientes_.size(); ++i) ok = VinculaFila(pendientes_[i], int(i * kColumnasKardex.size()) + 1);
-    if (ok) ok = varias_->EjecutaVinculados() >= 0;
+    const Pendientes filas(*this);
+    bool ok = varias_->Directa() && varias_->Posiciones() == 1 && varias_->VinculaFilas(1, filas) &&
+              varias_->EjecutaVinculados() >= 0;
     if (!ok) {
-        // The same rows through the connection, which records the engine's error on it (and
+        // Row by row through the batch, which records the engine's error on the connection (and
         // condemns the transaction) as every failed statement does.
-        QVariantList valores;
-        valores.reserve(qsizetype(pendientes_.size()) * kColumnasKardex.size());
-        for (const FilaKardex& f : pendientes_) valores << Fila(f);
-        ok = varias_->EjecutaPorConexion(valores) >= 0;
+        ok = true;
+        for (size_t i = 0; ok && i < pendientes_.size(); ++i) ok = lote_.Agrega(Fila(pendientes_[i]));
     }
     pendientes_.clear();
     return ok;
-}
-
-// Fewer rows than a statement takes go one by one.
-bool EscritorKardex::VaciaPendientes()
-{
-    for (const FilaKardex& f : pendientes_)
-        if (!lote_.Agrega(Fila(f))) return false;
-    pendientes_.clear();
-    return true;
 }
 
 bool EscritorKardex::Agrega(FilaKardex f)
@@ -281,7 +295,7 @@ bool EscritorKardex::Agrega(FilaKardex f)
 
 bool EscritorKardex::Termina()
 {
-    return EscribeProducto() && VaciaPendientes() && lote_.Termina() && (!nuevas_ || nuevas_->Termina());
+    return EscribeProducto() && EjecutaVarias() && lote_.Termina() && (!nuevas_ || nuevas_->Termina());
 }
 
 // The product's rows in the order of the kardex's number: a row found as it is stays; the

@@ -63,8 +63,6 @@ private:
     bool AgregaA(LoteFilas& lote, const FilaKardex& f) const;
     // Writes a row: on SQLite it waits for a statement's worth of rows.
     bool Escribe(FilaKardex f);
-    // Writes the rows still waiting for a full statement.
-    bool VaciaPendientes();
     bool EscribeProducto();
     // Marks the product's rows (`numeros` in the kardex's order) found as they are stored.
     bool IgualesGuardadas(const std::vector<Numero>& numeros, std::vector<bool>& igual);
@@ -91,14 +89,15 @@ private:
     // SQLite: rows go many to a statement. Within one statement the table's and the indexes'
     // cursors stay where the last row went, so rows in key order are appended without a
     // search from the root each, as a bare INSERT ... SELECT does; a statement a row opens
-    // them and searches again for every row. The rows wait in `pendientes_`; a full statement
-    // binds them on the engine's handle straight from their figures (a rebuild binds millions
-    // of values: a variant each cost more than the engine's own work). A failed one runs again
-    // through the connection, which records why.
+    // them and searches again for every row. The rows wait in `pendientes_`; the statement
+    // reads them from there (filas_memoria), one bound value for all: a rebuild writes millions
+    // of values, and binding each cost more than the engine's own work. A failed one writes
+    // them again row by row through the connection, which records why.
     QString sqlVarias_;  // empty elsewhere: every row goes to lote_
-    std::unique_ptr<sql::SentenciaRepetida> varias_;  // prepared when the rows first fill one
+    std::unique_ptr<sql::SentenciaRepetida> varias_;  // prepared when rows first wait
     std::vector<FilaKardex> pendientes_;
-    bool VinculaFila(const FilaKardex& f, int primera);
+    class Pendientes;
+    // Writes the pending rows.
     bool EjecutaVarias();
     Calculo calculoFilas_;
 };

@@ -122,17 +122,26 @@ LecturaPartida LeePartida(sql::Conexion& con, const DescriptorDocumentoStock& d,
     LectorFila lector(l, textos);
     MovimientoLeido linea;
     const int producto = nLlave;
+    // A document's lines lie together: the header of the line before is looked up once for all.
+    LlaveDocumento anterior;
+    const uint32_t* cabecera = nullptr;
+    bool hayAnterior = false;
     while (l.Siguiente()) {
         LlaveDocumento k;
         if (!LeeLlave(l, nLlave, k)) return LecturaPartida::NoSirve;
-        const auto it = porLlave.constFind(k);
-        if (it == porLlave.constEnd()) continue;
+        if (!hayAnterior || !(k == anterior)) {
+            const auto it = porLlave.constFind(k);
+            cabecera = it == porLlave.constEnd() ? nullptr : &*it;
+            anterior = k;
+            hayAnterior = true;
+        }
+        if (!cabecera) continue;
         const Clase clase = l.ClaseDe(producto);
         if (clase == Clase::Nulo) continue;  // no product is Null
         if (clase != Clase::Texto) return LecturaPartida::NoSirve;
         const QByteArrayView b = l.Bytes(producto);
         if (!productos.contains(QByteArray::fromRawData(b.data(), b.size()))) continue;
-        const Cabecera& c = cabeceras[*it];
+        const Cabecera& c = cabeceras[*cabecera];
         // What the line does not give is its header's: of its key, all but the product and the
         // line (the only key columns a line may give) are its document's.
         linea.almacen = c.almacen;

@@ -22,6 +22,7 @@
 #include "platform/sql/lectura_rapida.h"
 #include "platform/sql/postgres/lectura_postgres.h"
 #include "platform/sql/sentencia_repetida.h"
+#include "platform/sql/sqlite/filas_memoria.h"
 #include "platform/sql/sqlite/funciones_sqlite.h"
 
 namespace provexa::sql {
@@ -308,11 +309,12 @@ bool Conexion::AbreSesion()
     if (!d.open()) return Falla(d.lastError(), true);
     if (datos_.motor == Motor::SQLite) {
         // Names compare alike on both engines only with a LOWER/UPPER that folds every letter.
-        if (!RegistraFuncionesSQLite(d)) {
+        // Also the table through which long runs of rows are written from memory.
+        if (!RegistraFuncionesSQLite(d) || !RegistraFilasMemoria(ManejadorSQLite(d))) {
             d.close();
             errores_.clear();
             RegistraError(nativo::kErrorGeneral,
-                          QStringLiteral("No se pudieron registrar las funciones de texto en la base de datos."),
+                          QStringLiteral("No se pudieron registrar las funciones del programa en la base de datos."),
                           hresult::kFallaNoEspecificada);
             return false;
         }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/sql/dialecto.h"
+#include "platform/sql/sqlite/filas_memoria.h"
 #include "platform/sql/sqlite/funciones_sqlite.h"
 
 namespace provexa::sql {
@@ -83,9 +84,18 @@ bool VinculaSQLite(sqlite3_stmt* st, int i, const QVariant& valor, QByteArray* g
     return VinculaTextoSQLite(st, i, v.texto, guardado);
 }
 
+bool CopiaAscii(QStringView texto, char* destino)
+{
+    for (qsizetype k = 0; k < texto.size(); ++k) {
+        const char16_t c = texto[k].unicode();
+        if (c >= 0x80) return false;
+        destino[k] = char(c);
+    }
+    return true;
+}
+
 bool VinculaTextoSQLite(sqlite3_stmt* st, int i, QStringView texto, QByteArray* guardado)
 {
-    // An ASCII text goes in the database's own encoding: the engine need not convert it.
     char propio[256];
     char* ascii = propio;
     if (guardado) {
@@ -93,12 +103,7 @@ bool VinculaTextoSQLite(sqlite3_stmt* st, int i, QStringView texto, QByteArray* 
         guardado->resize(texto.size());
         ascii = guardado->data();
     }
-    bool esAscii = guardado || texto.size() <= qsizetype(sizeof propio);
-    for (qsizetype k = 0; esAscii && k < texto.size(); ++k) {
-        const char16_t c = texto[k].unicode();
-        esAscii = c < 0x80;
-        ascii[k] = char(c);
-    }
+    const bool esAscii = (guardado || texto.size() <= qsizetype(sizeof propio)) && CopiaAscii(texto, ascii);
     if (esAscii) {
         return sqlite3_bind_text(st, i, ascii, int(texto.size()), guardado ? SQLITE_STATIC : SQLITE_TRANSIENT) ==
                SQLITE_OK;
@@ -142,6 +147,12 @@ bool SentenciaRepetida::VinculaTexto(int i, const QString& valor)
 {
     if (valor.isNull()) return sqlite3_bind_null(st_, i) == SQLITE_OK;
     return VinculaTextoSQLite(st_, i, ClaveBD(QStringView(valor)), &textos_[size_t(i - 1)]);
+}
+
+bool SentenciaRepetida::VinculaFilas(int i, const OrigenFilas& filas)
+{
+    // The engine hands the pointer only to the table that asks for this kind.
+    return sqlite3_bind_pointer(st_, i, const_cast<OrigenFilas*>(&filas), kTipoFilasMemoria, nullptr) == SQLITE_OK;
 }
 
 int SentenciaRepetida::EjecutaVinculados()

@@ -17,6 +17,8 @@ struct sqlite3_stmt;
 
 namespace provexa::sql {
 
+class OrigenFilas;
+
 // A value as Conexion binds it: texts right-trimmed, dates and times as the stored text,
 // booleans 0/1.
 QVariant ValorParaMotor(const QVariant& v);
@@ -43,6 +45,10 @@ ValorSQLite ComoSeVincula(const QVariant& valor);
 bool VinculaSQLite(sqlite3_stmt* st, int i, const QVariant& valor, QByteArray* guardado = nullptr);
 // The same for a text already trimmed as it is bound (a null view binds an empty text, not Null).
 bool VinculaTextoSQLite(sqlite3_stmt* st, int i, QStringView texto, QByteArray* guardado = nullptr);
+// Whether `texto` is ASCII, copied character for character into `destino` (room for its size;
+// what it holds past the first other character is not meant). An ASCII text goes to the engine
+// in the database's own encoding, which it need not convert.
+bool CopiaAscii(QStringView texto, char* destino);
 
 class SentenciaRepetida {
 public:
@@ -64,6 +70,9 @@ public:
     bool VinculaReal(int i, double valor);
     // Right-trimmed; a null text is Null.
     bool VinculaTexto(int i, const QString& valor);
+    // Rows for the statement to read from the table filas_memoria (its "origen = ?"): they must
+    // stay as they are until it has run.
+    bool VinculaFilas(int i, const OrigenFilas& filas);
     // The rows it changed, or -1 (nothing recorded yet: see EjecutaPorConexion).
     int EjecutaVinculados();
     // Through the connection alone, which records the engine's error (and condemns its
