@@ -7,9 +7,9 @@
 #include "core/moneda_bd.h"
 #include "platform/sql/capacidades.h"
 #include "platform/sql/dialecto.h"
+#include "platform/sql/filas_memoria.h"
 #include "platform/sql/lectura_directa.h"
 #include "platform/sql/sentencia_repetida.h"
-#include "platform/sql/sqlite/filas_memoria.h"
 
 namespace provexa {
 namespace {
@@ -28,6 +28,10 @@ constexpr int kColumnasLlave = 5;  // the first five: EMP_Clave ... KAR_Consecut
 // Rows a statement on SQLite: enough for the engine's cursors to stay where the last row went
 // over a product's history, few enough to hold.
 constexpr size_t kFilasSentencia = 1000;
+// Fewer rows than this go row by row, each through a one-row statement the connection keeps:
+// a posting's few rows cost less so than compiling the statement that reads them from memory
+// again after the run's work tables changed the schema.
+constexpr size_t kFilasSueltas = 100;
 // The columns a replacement compares: all but the number's.
 bool Comparada(int i) { return i >= kColumnasLlave || i == 3; }
 
@@ -269,7 +273,12 @@ private:
 // Writes the pending rows in one statement that reads them where they are.
 bool EscritorKardex::EjecutaVarias()
 {
-    if (pendientes_.empty()) return true;
+    if (pendientes_.size() < kFilasSueltas) {
+        for (const FilaKardex& f : pendientes_)
+            if (!lote_.Agrega(Fila(f))) return false;
+        pendientes_.clear();
+        return true;
+    }
     // Prepared when rows first wait: a writer that writes none never needs it.
     if (!varias_) varias_ = std::make_unique<sql::SentenciaRepetida>(con_, sqlVarias_);
     const Pendientes filas(*this);
