@@ -6,7 +6,8 @@
 //   - Regenerating the kardex of 1 000 000 movements (10 000 posted documents of 100 lines over
 //     two years, 1 000 products in two warehouses) against a bare insert of the same kardex rows
 //     copied from a table of the same shape: once over the kardex as it stands (the rows found as
-//     they were are not written again) and once over an emptied kardex (every row written).
+//     they were are not written again) and once over an emptied kardex (every row written);
+//     the emptied one also pair by pair, each rebuild right after its own bare insert.
 //   - The kardex regeneration window's run over the same history from its first day (refusal
 //     check, counts of each pass, the products to compute, the regeneration and its audit),
 //     against the same bare insert.
@@ -24,9 +25,11 @@
 // one run gives them on a loaded machine alike.
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -299,6 +302,44 @@ void BM_RegeneraKardex1MSinFilas(benchmark::State& estado)
     }
 }
 
+// The rebuild into an emptied kardex timed right after a bare insert of its rows, pair by pair:
+// where the machine's speed drifts from one minute to the next (a shared host), each ratio
+// compares two runs a few seconds apart. The counters are the median, lowest and highest ratio.
+void BM_ParesRegeneraVaciadaDesnuda(benchmark::State& estado)
+{
+    auto& b = LaBase();
+    static const bool lista = (Prepara1M(), true);
+    (void)lista;
+    std::vector<double> cocientes;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        b.con->Ejecuta(QStringLiteral("DELETE FROM INV_Kardex"));
+        QElapsedTimer reloj;
+        reloj.start();
+        b.con->BeginTrans();
+        b.con->Ejecuta(QStringLiteral("INSERT INTO INV_Kardex SELECT * FROM kardex_copia"));
+        if (!b.con->CommitTrans()) {
+            estado.SkipWithError("la copia falló");
+            break;
+        }
+        const double desnuda = double(reloj.nsecsElapsed());
+        b.con->Ejecuta(QStringLiteral("DELETE FROM INV_Kardex"));
+        estado.ResumeTiming();
+        reloj.restart();
+        const ResultadoKardex r = RegeneraKardex(*b.con, 1, std::nullopt, QDate());
+        cocientes.push_back(double(reloj.nsecsElapsed()) / desnuda);
+        if (!r.ok || r.movimientos != kMovimientos) {
+            estado.SkipWithError("la regeneración falló");
+            break;
+        }
+    }
+    if (cocientes.empty()) return;
+    std::sort(cocientes.begin(), cocientes.end());
+    estado.counters["mediana"] = cocientes[cocientes.size() / 2];
+    estado.counters["menor"] = cocientes.front();
+    estado.counters["mayor"] = cocientes.back();
+}
+
 // The same products from the middle of the history: the second year is folded again from the
 // state the first one left.
 void BM_RegeneraKardex1MDesdeMitad(benchmark::State& estado)
@@ -546,6 +587,7 @@ BENCHMARK(BM_RegeneraKardex1M)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_EjecutaRegeneracion1M)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RegeneraKardex1MSinFilas)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RegeneraKardex1MDesdeMitad)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ParesRegeneraVaciadaDesnuda)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_EscrituraDesnudaTrasHistoria)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PosteaTrasHistoria1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PosteaTrasHistoria1Linea)->Unit(benchmark::kMillisecond)->Iterations(5);
