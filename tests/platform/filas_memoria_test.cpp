@@ -90,8 +90,9 @@ TEST_P(FilasMemoria, SoloLaLeeUnaSentenciaDelProgramaConSusFilas)
     // A number or a text where the rows go reads as no rows: no SQL can name memory.
     EXPECT_EQ(con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM filas_memoria WHERE origen = 140737488355328"))->Campo(0).toInt(), 0);
     EXPECT_EQ(con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM filas_memoria WHERE origen = 'x'"))->Campo(0).toInt(), 0);
-    // Without its rows named it cannot be read at all.
+    // Without its rows named it cannot be read at all, and no statement makes one of its own.
     EXPECT_FALSE(con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM filas_memoria")));
+    EXPECT_LT(con->EjecutaCambio(QStringLiteral("CREATE VIRTUAL TABLE propia USING filas_memoria")), 0);
     // Nor from the schema: a view or a trigger that reads it is refused, when it is made or when
     // it runs.
     const bool vista = con->EjecutaCambio(QStringLiteral("CREATE VIEW vista_memoria AS SELECT c0 FROM filas_memoria "
