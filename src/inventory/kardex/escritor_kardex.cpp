@@ -29,8 +29,8 @@ constexpr int kColumnasLlave = 5;  // the first five: EMP_Clave ... KAR_Consecut
 // over a product's history, few enough to hold.
 constexpr size_t kFilasSentencia = 1000;
 // Fewer rows than this go row by row, each through a one-row statement the connection keeps:
-// a posting's few rows cost less so than compiling the statement that reads them from memory
-// again after the run's work tables changed the schema.
+// a posting's few rows were measured to cost less so than through the statement that reads them
+// from memory.
 constexpr size_t kFilasSueltas = 100;
 // The columns a replacement compares: all but the number's.
 bool Comparada(int i) { return i >= kColumnasLlave || i == 3; }
@@ -169,32 +169,49 @@ EscritorKardex::FilaKardex EscritorKardex::Calculo::Calcula(const KardexCalculad
             k.almacenes};
 }
 
+// Column `columna` of kColumnasKardex of a row, handed to `s` by its kind: every way a row is
+// written (a variant each, a batch, the rows in memory) reads the columns from here.
+template <typename Salida>
+void ColumnaKardex(const EscritorKardex::FilaKardex& f, int empresa, int columna, Salida& s)
+{
+    switch (columna) {
+    case 0: return s.Entero(empresa);
+    case 1: return s.Texto(f.producto);
+    case 2: return s.Entero(f.almacen);
+    case 3: return s.Texto(f.fecha);
+    case 4: return s.Entero(f.consecutivo);
+    case 5: return s.Entero(f.forClave);
+    case 6: return s.Entero(f.folio);
+    case 7: return s.Entero(f.tipo);
+    case 8: return s.Entero(f.tesClave);
+    case 9: return s.Entero(f.todClave);
+    case 10: return s.Texto(f.observacion);
+    case 11: return s.Importe(f.cantidad);
+    case 12: return s.Importe(f.importe);
+    case 13: return s.Importe(f.costo);
+    case 14: return s.Importe(f.existencia);
+    case 15: return s.Texto(f.vendidoA);
+    case 16: return f.momento.isNull() ? s.Nulo() : s.Texto(f.momento);
+    case 17: return s.Entero(f.secuencia);
+    case 18: return s.Importe(f.almacenes.existencia);
+    case 19: return s.Importe(f.almacenes.costo);
+    default: return s.Importe(f.almacenes.importe);
+    }
+}
+
 // The value the statement takes for each column of kColumnasKardex.
 QVariant EscritorKardex::Valor(const FilaKardex& f, int columna) const
 {
-    switch (columna) {
-    case 0: return empresa_;
-    case 1: return f.producto;
-    case 2: return f.almacen;
-    case 3: return f.fecha;
-    case 4: return f.consecutivo;
-    case 5: return f.forClave;
-    case 6: return f.folio;
-    case 7: return f.tipo;
-    case 8: return f.tesClave;
-    case 9: return f.todClave;
-    case 10: return f.observacion;
-    case 11: return ValorMoneda(f.cantidad, motor_);
-    case 12: return ValorMoneda(f.importe, motor_);
-    case 13: return ValorMoneda(f.costo, motor_);
-    case 14: return ValorMoneda(f.existencia, motor_);
-    case 15: return f.vendidoA;
-    case 16: return f.momento.isNull() ? QVariant() : QVariant(f.momento);
-    case 17: return f.secuencia;
-    case 18: return ValorMoneda(f.almacenes.existencia, motor_);
-    case 19: return ValorMoneda(f.almacenes.costo, motor_);
-    default: return ValorMoneda(f.almacenes.importe, motor_);
-    }
+    struct Variante {
+        sql::Motor motor;
+        QVariant v;
+        void Entero(int x) { v = x; }
+        void Texto(const QString& x) { v = x; }
+        void Importe(Moneda m) { v = ValorMoneda(m, motor); }
+        void Nulo() { v = QVariant(); }
+    } s{motor_, {}};
+    ColumnaKardex(f, empresa_, columna, s);
+    return s.v;
 }
 
 QVariantList EscritorKardex::Fila(const FilaKardex& f) const
@@ -210,18 +227,14 @@ bool EscritorKardex::AgregaA(LoteFilas& lote, const FilaKardex& f) const
     // The same values Valor() gives, without a list and, on the server, a text of each amount:
     // a posting among later movements writes thousands of rows, and those cost more than the
     // rows' fold.
-    for (int i = 0; i < kColumnasKardex.size(); ++i) {
-        switch (i) {
-        case 11: lote.Importe(f.cantidad.Diezmilesimos()); break;
-        case 12: lote.Importe(f.importe.Diezmilesimos()); break;
-        case 13: lote.Importe(f.costo.Diezmilesimos()); break;
-        case 14: lote.Importe(f.existencia.Diezmilesimos()); break;
-        case 18: lote.Importe(f.almacenes.existencia.Diezmilesimos()); break;
-        case 19: lote.Importe(f.almacenes.costo.Diezmilesimos()); break;
-        case 20: lote.Importe(f.almacenes.importe.Diezmilesimos()); break;
-        default: lote.Valor(Valor(f, i));
-        }
-    }
+    struct AlLote {
+        LoteFilas& lote;
+        void Entero(int x) { lote.Valor(x); }
+        void Texto(const QString& x) { lote.Valor(x); }
+        void Importe(Moneda m) { lote.Importe(m.Diezmilesimos()); }
+        void Nulo() { lote.Valor(QVariant()); }
+    } s{lote};
+    for (int i = 0; i < kColumnasKardex.size(); ++i) ColumnaKardex(f, empresa_, i, s);
     return lote.FinFila();
 }
 
@@ -232,38 +245,23 @@ bool EscritorKardex::Escribe(FilaKardex f)
     return pendientes_.size() < kFilasSentencia || EjecutaVarias();
 }
 
-// The pending rows as the statement reads them, each column as Valor() gives it.
+// The pending rows as the statement reads them, each column as Valor() gives it (amounts as
+// the doubles SQLite keeps).
 class EscritorKardex::Pendientes : public sql::OrigenFilas {
 public:
     explicit Pendientes(const EscritorKardex& e) : e_(e) {}
     size_t Filas() const override { return e_.pendientes_.size(); }
     void Columna(size_t fila, int columna, sql::ValorFila& v) const override
     {
-        const FilaKardex& f = e_.pendientes_[fila];
-        switch (columna) {
-        case 0: return v.Entero(e_.empresa_);
-        case 1: return v.Texto(f.producto);
-        case 2: return v.Entero(f.almacen);
-        case 3: return v.Texto(f.fecha);
-        case 4: return v.Entero(f.consecutivo);
-        case 5: return v.Entero(f.forClave);
-        case 6: return v.Entero(f.folio);
-        case 7: return v.Entero(f.tipo);
-        case 8: return v.Entero(f.tesClave);
-        case 9: return v.Entero(f.todClave);
-        case 10: return v.Texto(f.observacion);
-        case 11: return v.Real(f.cantidad.ADoble());
-        case 12: return v.Real(f.importe.ADoble());
-        case 13: return v.Real(f.costo.ADoble());
-        case 14: return v.Real(f.existencia.ADoble());
-        case 15: return v.Texto(f.vendidoA);
-        case 16: return v.Texto(f.momento);
-        case 17: return v.Entero(f.secuencia);
-        case 18: return v.Real(f.almacenes.existencia.ADoble());
-        case 19: return v.Real(f.almacenes.costo.ADoble());
-        case 20: return v.Real(f.almacenes.importe.ADoble());
-        default: return v.Nulo();
-        }
+        struct AlMotor {
+            sql::ValorFila& v;
+            void Entero(int x) { v.Entero(x); }
+            void Texto(const QString& x) { v.Texto(x); }
+            void Importe(Moneda m) { v.Real(m.ADoble()); }
+            void Nulo() { v.Nulo(); }
+        } s{v};
+        if (columna < kColumnasKardex.size()) ColumnaKardex(e_.pendientes_[fila], e_.empresa_, columna, s);
+        else v.Nulo();
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "inventory/kardex/lectura_partida.h"
 
 #include <array>
+#include <optional>
 
 namespace provexa {
 
@@ -123,17 +124,15 @@ LecturaPartida LeePartida(sql::Conexion& con, const DescriptorDocumentoStock& d,
     MovimientoLeido linea;
     const int producto = nLlave;
     // A document's lines lie together: the header of the line before is looked up once for all.
-    LlaveDocumento anterior;
+    std::optional<LlaveDocumento> anterior;
     const uint32_t* cabecera = nullptr;
-    bool hayAnterior = false;
     while (l.Siguiente()) {
         LlaveDocumento k;
         if (!LeeLlave(l, nLlave, k)) return LecturaPartida::NoSirve;
-        if (!hayAnterior || !(k == anterior)) {
+        if (anterior != k) {
             const auto it = porLlave.constFind(k);
             cabecera = it == porLlave.constEnd() ? nullptr : &*it;
             anterior = k;
-            hayAnterior = true;
         }
         if (!cabecera) continue;
         const Clase clase = l.ClaseDe(producto);
