@@ -13,6 +13,7 @@
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/kardex/hilo_plegado.h"
 #include "inventory/kardex/lectura_movimientos.h"
+#include "inventory/kardex/lectura_partida.h"
 #include "inventory/kardex/regenera_kardex.h"
 #include "platform/sql/estadisticas.h"
 #include "support/sesion_observada.h"
@@ -1375,6 +1376,16 @@ TEST_P(RegeneraKardexPrueba, LaLecturaDeMuchosProductosDaLoQueElCruceOrdenadoDa)
     // Then a key the reading by parts would not compare as the engine does: the joined reading.
     const std::vector<std::pair<const char*, QString>> casos{
         {"como están", QString()},
+        // Lines written a line of each document at a time, and enough of them (lines of no
+        // header) that they are read on a thread of their own: the keys that follow ones read.
+        {"líneas alternadas, leídas en su hilo",
+         QStringLiteral("CREATE TEMP TABLE lineas_alternadas AS SELECT * FROM INV_DetalleEntradaSalida ORDER BY "
+                        "DES_Consecutivo, CES_Folio DESC; DELETE FROM INV_DetalleEntradaSalida; INSERT INTO "
+                        "INV_DetalleEntradaSalida SELECT * FROM lineas_alternadas; WITH RECURSIVE s(i) AS (SELECT 1 "
+                        "UNION ALL SELECT i + 1 FROM s WHERE i < %1) INSERT INTO INV_DetalleEntradaSalida (EMP_Clave, "
+                        "FOR_Clave, CES_Folio, PRD_Codigo, DES_Consecutivo, DES_Cantidad) SELECT 1, 19, 9999, 'Q001', "
+                        "i, 1 FROM s")
+             .arg(kLineasEnHilo)},
         {"una llave de texto", QStringLiteral("INSERT INTO INV_DetalleEntradaSalida (EMP_Clave, FOR_Clave, CES_Folio, "
                                               "PRD_Codigo, DES_Consecutivo, DES_Cantidad) VALUES (1, 19, 'x', 'Q001', 1, 1)")},
         {"una llave con decimales", QStringLiteral("UPDATE INV_DetalleEntradaSalida SET CES_Folio = 5.5 WHERE CES_Folio = 'x'")},

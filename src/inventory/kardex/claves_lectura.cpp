@@ -1,6 +1,7 @@
 #include "inventory/kardex/claves_lectura.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <numeric>
 #include <tuple>
 
@@ -48,14 +49,25 @@ std::vector<uint32_t> ClavesLectura::Ordena(const std::vector<QString>& producto
     std::sort(porCodigo.begin(), porCodigo.end(), [&](uint32_t a, uint32_t b) { return productos[a] < productos[b]; });
     std::vector<uint32_t> lugarProducto(productos.size());
     for (size_t i = 0; i < porCodigo.size(); ++i) lugarProducto[porCodigo[i]] = uint32_t(i);
+    // By product first, in one pass (each product's rows are counted, then put in their place),
+    // then each product's rows apart: a million rows sorted whole cost twice as many comparisons.
+    std::vector<size_t> desde(productos.size() + 1, 0);
     for (Fila& f : filas_) {
         f.producto = lugarProducto[f.producto];
         f.documento = lugarDocumento[f.documento];
+        ++desde[f.producto + 1];
     }
-    std::sort(filas_.begin(), filas_.end());
+    for (size_t p = 0; p < productos.size(); ++p) desde[p + 1] += desde[p];
+    std::vector<Fila> porProducto;
+    ReservaGrande(porProducto, filas_.size());
+    porProducto.resize(filas_.size());
+    std::vector<size_t> siguiente(desde.begin(), desde.end() - 1);
+    for (const Fila& f : filas_) porProducto[siguiente[f.producto]++] = f;
+    for (size_t p = 0; p < productos.size(); ++p)
+        std::sort(porProducto.begin() + std::ptrdiff_t(desde[p]), porProducto.begin() + std::ptrdiff_t(desde[p + 1]));
     std::vector<uint32_t> orden;
-    ReservaGrande(orden, filas_.size());
-    for (const Fila& f : filas_) orden.push_back(f.posicion);
+    ReservaGrande(orden, porProducto.size());
+    for (const Fila& f : porProducto) orden.push_back(f.posicion);
     return orden;
 }
 

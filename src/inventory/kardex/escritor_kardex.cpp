@@ -151,22 +151,41 @@ EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza, 
 
 EscritorKardex::~EscritorKardex() = default;
 
+EscritorKardex::Calculo::Calculo() : nulo_(Nuevo(QString())) {}
+
+const sql::TextoFijo* EscritorKardex::Calculo::Nuevo(const QString& t)
+{
+    fijos_.emplace_back(t);
+    return &fijos_.back();
+}
+
+const sql::TextoFijo* EscritorKardex::Calculo::Fijo(const QString& t, const sql::TextoFijo*& ultimo)
+{
+    // A null text is Null, where an empty one is a text: a look-up by text would take one for the other.
+    if (t.isNull()) return nulo_;
+    // The rows of a product, and the lines of a document, carry the same copy of the text.
+    if (ultimo && ultimo->Texto().constData() == t.constData() && ultimo->Texto().size() == t.size()) return ultimo;
+    auto it = porTexto_.constFind(t);
+    if (it == porTexto_.constEnd()) it = porTexto_.insert(t, Nuevo(t));
+    return ultimo = *it;
+}
+
 EscritorKardex::FilaKardex EscritorKardex::Calculo::Calcula(const KardexCalculado& k)
 {
     const MovimientoLeido& m = *k.origen;
-    auto fecha = fechas_.find(m.fecha.toJulianDay());
-    if (fecha == fechas_.end()) fecha = fechas_.insert(m.fecha.toJulianDay(), TextoFecha(m.fecha));
-    QString momento;
+    auto fecha = fechas_.constFind(m.fecha.toJulianDay());
+    if (fecha == fechas_.constEnd()) fecha = fechas_.insert(m.fecha.toJulianDay(), Nuevo(TextoFecha(m.fecha)));
+    const sql::TextoFijo* momento = nulo_;
     if (m.fechaProcesada.isValid()) {
         // By the date and time the text shows, whatever zone the moment carries.
         const qint64 clave = m.fechaProcesada.date().toJulianDay() * 86400000 + m.fechaProcesada.time().msecsSinceStartOfDay();
-        auto t = momentos_.find(clave);
-        if (t == momentos_.end()) t = momentos_.insert(clave, TextoFechaHora(m.fechaProcesada));
+        auto t = momentos_.constFind(clave);
+        if (t == momentos_.constEnd()) t = momentos_.insert(clave, Nuevo(TextoFechaHora(m.fechaProcesada)));
         momento = *t;
     }
-    return {m.producto, m.almacen, k.consecutivo, m.forClave, m.folio, m.mov.tipo, m.tesClave, m.todClave,
-            k.secuencia, *fecha, m.observacion, m.vendidoA, momento, k.cantidad, k.importe, k.costo, k.existencia,
-            k.almacenes};
+    return {Fijo(m.producto, ultimoProducto_), m.almacen, k.consecutivo, m.forClave, m.folio, m.mov.tipo, m.tesClave,
+            m.todClave, k.secuencia, *fecha, Fijo(m.observacion, ultimaObservacion_),
+            Fijo(m.vendidoA, ultimoVendido_), momento, k.cantidad, k.importe, k.costo, k.existencia, k.almacenes};
 }
 
 // Column `columna` of kColumnasKardex of a row, handed to `s` by its kind: every way a row is
@@ -176,22 +195,22 @@ void ColumnaKardex(const EscritorKardex::FilaKardex& f, int empresa, int columna
 {
     switch (columna) {
     case 0: return s.Entero(empresa);
-    case 1: return s.Texto(f.producto);
+    case 1: return s.Texto(*f.producto);
     case 2: return s.Entero(f.almacen);
-    case 3: return s.Texto(f.fecha);
+    case 3: return s.Texto(*f.fecha);
     case 4: return s.Entero(f.consecutivo);
     case 5: return s.Entero(f.forClave);
     case 6: return s.Entero(f.folio);
     case 7: return s.Entero(f.tipo);
     case 8: return s.Entero(f.tesClave);
     case 9: return s.Entero(f.todClave);
-    case 10: return s.Texto(f.observacion);
+    case 10: return s.Texto(*f.observacion);
     case 11: return s.Importe(f.cantidad);
     case 12: return s.Importe(f.importe);
     case 13: return s.Importe(f.costo);
     case 14: return s.Importe(f.existencia);
-    case 15: return s.Texto(f.vendidoA);
-    case 16: return f.momento.isNull() ? s.Nulo() : s.Texto(f.momento);
+    case 15: return s.Texto(*f.vendidoA);
+    case 16: return f.momento->Texto().isNull() ? s.Nulo() : s.Texto(*f.momento);
     case 17: return s.Entero(f.secuencia);
     case 18: return s.Importe(f.almacenes.existencia);
     case 19: return s.Importe(f.almacenes.costo);
@@ -206,7 +225,7 @@ QVariant EscritorKardex::Valor(const FilaKardex& f, int columna) const
         sql::Motor motor;
         QVariant v;
         void Entero(int x) { v = x; }
-        void Texto(const QString& x) { v = x; }
+        void Texto(const sql::TextoFijo& x) { v = x.Texto(); }
         void Importe(Moneda m) { v = ValorMoneda(m, motor); }
         void Nulo() { v = QVariant(); }
     } s{motor_, {}};
@@ -230,7 +249,7 @@ bool EscritorKardex::AgregaA(LoteFilas& lote, const FilaKardex& f) const
     struct AlLote {
         LoteFilas& lote;
         void Entero(int x) { lote.Valor(x); }
-        void Texto(const QString& x) { lote.Valor(x); }
+        void Texto(const sql::TextoFijo& x) { lote.Valor(x.Texto()); }
         void Importe(Moneda m) { lote.Importe(m.Diezmilesimos()); }
         void Nulo() { lote.Valor(QVariant()); }
     } s{lote};
@@ -256,7 +275,8 @@ public:
         struct AlMotor {
             sql::ValorFila& v;
             void Entero(int x) { v.Entero(x); }
-            void Texto(const QString& x) { v.Texto(x); }
+            // The row's text where it lies: its Calculo outlives the statement.
+            void Texto(const sql::TextoFijo& x) { v.Texto(x); }
             void Importe(Moneda m) { v.Real(m.ADoble()); }
             void Nulo() { v.Nulo(); }
         } s{v};
@@ -295,7 +315,11 @@ bool EscritorKardex::EjecutaVarias()
 bool EscritorKardex::Agrega(FilaKardex f)
 {
     if (!compara_) return Escribe(std::move(f));
-    if (!producto_.empty() && producto_.front().producto != f.producto && !EscribeProducto()) return false;
+    const auto otro = [&] {
+        const sql::TextoFijo* p = producto_.front().producto;
+        return p != f.producto && p->Texto() != f.producto->Texto();
+    };
+    if (!producto_.empty() && otro() && !EscribeProducto()) return false;
     producto_.push_back(std::move(f));
     return true;
 }
@@ -335,7 +359,8 @@ bool EscritorKardex::IgualesGuardadas(const std::vector<Numero>& numeros, std::v
     for (size_t desde = 0, hasta = 0; desde < numeros.size(); desde = hasta) {
         hasta = desde;
         while (hasta < numeros.size() && numeros[hasta].almacen == numeros[desde].almacen) ++hasta;
-        if (!guardadas_->Ejecuta({empresa_, producto_.front().producto, numeros[desde].almacen, numeros[desde].consecutivo}))
+        if (!guardadas_->Ejecuta(
+                {empresa_, producto_.front().producto->Texto(), numeros[desde].almacen, numeros[desde].consecutivo}))
             return false;
         size_t j = desde;
         while (j < hasta && guardadas_->Siguiente()) {
@@ -357,12 +382,12 @@ bool EscritorKardex::IgualesGuardadas(const std::vector<Numero>& numeros, std::v
 bool EscritorKardex::Guardada(const FilaKardex& f) const
 {
     const sql::LecturaDirecta& g = *guardadas_;
-    return TextoGuardadoIgual(g, 1, f.fecha) && g.IgualEntero(2, f.forClave) && g.IgualEntero(3, f.folio) &&
+    return TextoGuardadoIgual(g, 1, f.fecha->Texto()) && g.IgualEntero(2, f.forClave) && g.IgualEntero(3, f.folio) &&
            g.IgualEntero(4, f.tipo) && g.IgualEntero(5, f.tesClave) && g.IgualEntero(6, f.todClave) &&
-           TextoGuardadoIgual(g, 7, f.observacion) && g.IgualReal(8, f.cantidad.ADoble()) &&
+           TextoGuardadoIgual(g, 7, f.observacion->Texto()) && g.IgualReal(8, f.cantidad.ADoble()) &&
            g.IgualReal(9, f.importe.ADoble()) && g.IgualReal(10, f.costo.ADoble()) &&
-           g.IgualReal(11, f.existencia.ADoble()) && TextoGuardadoIgual(g, 12, f.vendidoA) &&
-           TextoGuardadoIgual(g, 13, f.momento) && g.IgualEntero(14, f.secuencia) &&
+           g.IgualReal(11, f.existencia.ADoble()) && TextoGuardadoIgual(g, 12, f.vendidoA->Texto()) &&
+           TextoGuardadoIgual(g, 13, f.momento->Texto()) && g.IgualEntero(14, f.secuencia) &&
            g.IgualReal(15, f.almacenes.existencia.ADoble()) && g.IgualReal(16, f.almacenes.costo.ADoble()) &&
            g.IgualReal(17, f.almacenes.importe.ADoble());
 }
@@ -373,7 +398,7 @@ bool EscritorKardex::IgualesHuellas(const std::vector<Numero>& numeros, std::vec
                                     std::vector<bool>& nueva)
 {
     if (!huellas_ && !(huellas_ = LeeHuellasKardex(con_, empresa_, desde_, kColumnasKardex))) return false;
-    const QString& producto = producto_.front().producto;
+    const QString& producto = producto_.front().producto->Texto();
     for (size_t desde = 0, hasta = 0; desde < numeros.size(); desde = hasta) {
         hasta = desde;
         while (hasta < numeros.size() && numeros[hasta].almacen == numeros[desde].almacen) ++hasta;

@@ -4,12 +4,14 @@
 #include <QDate>
 #include <QHash>
 #include <QVariantList>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "inventory/kardex/huellas_kardex.h"
 #include "inventory/kardex/plegado_kardex.h"
+#include "platform/sql/filas_memoria.h"
 #include "platform/sql/lote_filas.h"
 
 namespace provexa {
@@ -21,22 +23,38 @@ class SentenciaRepetida;
 
 class EscritorKardex {
 public:
-    // A row as computed; Valor() gives the statement's value of each column from it.
+    // A row as computed; Valor() gives the statement's value of each column from it. Its texts
+    // are the Calculo's that made it, which outlives the row.
     struct FilaKardex {
-        QString producto;
+        const sql::TextoFijo* producto;
         int almacen, consecutivo, forClave, folio, tipo, tesClave, todClave, secuencia;
-        QString fecha, observacion, vendidoA, momento;  // momento null: Null
+        const sql::TextoFijo *fecha, *observacion, *vendidoA, *momento;  // momento null: Null
         Moneda cantidad, importe, costo, existencia;
         EstadoKardex almacenes;
     };
-    // Turns folded movements into rows, with the texts of their dates each made once (a rebuild
-    // writes millions of them). A rebuild that folds on a thread of its own makes the rows there.
+    // Turns folded movements into rows, with each text they carry made once (a rebuild writes
+    // millions of rows, most of whose texts are another row's): the rows point at them. A
+    // rebuild that folds on a thread of its own makes the rows there and writes them here,
+    // which reads the texts without touching what the other thread shares.
     class Calculo {
     public:
+        Calculo();
+        Calculo(const Calculo&) = delete;
+        Calculo& operator=(const Calculo&) = delete;
         FilaKardex Calcula(const KardexCalculado& k);
 
     private:
-        QHash<qint64, QString> fechas_, momentos_;
+        // `t` kept once; `ultimo` is the text the same column took last, tried first.
+        const sql::TextoFijo* Fijo(const QString& t, const sql::TextoFijo*& ultimo);
+        const sql::TextoFijo* Nuevo(const QString& t);
+
+        std::deque<sql::TextoFijo> fijos_;  // where each stays while more are made
+        const sql::TextoFijo* nulo_;
+        QHash<QString, const sql::TextoFijo*> porTexto_;
+        QHash<qint64, const sql::TextoFijo*> fechas_, momentos_;
+        const sql::TextoFijo* ultimoProducto_ = nullptr;
+        const sql::TextoFijo* ultimaObservacion_ = nullptr;
+        const sql::TextoFijo* ultimoVendido_ = nullptr;
     };
 
     // `reemplaza`: a row may take a number a row already holds (the rebuild writes over the
@@ -73,6 +91,8 @@ private:
     int empresa_;
     sql::Motor motor_;
     QDate desde_;
+    // The texts of the rows Agrega computes here: they outlive every row and statement below.
+    Calculo calculoFilas_;
     LoteFilas lote_;
     // Replacing: a product's rows wait until its last one, then only those that differ from the
     // stored rows are written. SQLite compares each row with the row stored under its number;
@@ -99,7 +119,6 @@ private:
     class Pendientes;
     // Writes the pending rows.
     bool EjecutaVarias();
-    Calculo calculoFilas_;
 };
 
 }  // namespace provexa

@@ -1,6 +1,7 @@
 #include "inventory/kardex/fila_movimiento.h"
 
 #include "core/moneda_bd.h"
+#include "inventory/kardex/fila_cruda.h"
 #include "inventory/kardex/paso_kardex.h"
 
 namespace provexa {
@@ -62,7 +63,8 @@ int64_t TextosLeidos::Numera(const QString& producto)
     return *numeros_.insert(producto, int64_t(lista_.size() - 1));
 }
 
-LectorFila::LectorFila(const sql::LecturaDirecta& l, TextosLeidos& textos) : l_(l), textos_(textos)
+template <typename F>
+LectorFilaDe<F>::LectorFilaDe(const F& l, TextosLeidos& textos) : l_(l), textos_(textos)
 {
     const QStringList columnas = l.Columnas();
     ix_ = IndicesMovimiento(columnas);
@@ -72,7 +74,8 @@ LectorFila::LectorFila(const sql::LecturaDirecta& l, TextosLeidos& textos) : l_(
 // Values of the kinds the engine stores (whole numbers, doubles, dates as "yyyy-MM-dd HH:mm:ss",
 // texts) are read directly; any other goes through the readers of the other paths, so all read
 // alike.
-void LectorFila::Completa(MovimientoLeido& m, ClaveOrden& clave)
+template <typename F>
+void LectorFilaDe<F>::Completa(MovimientoLeido& m, ClaveOrden& clave)
 {
     auto hay = [&](int k) { return ix_[size_t(k)] >= 0; };
     if (hay(0)) {
@@ -107,10 +110,13 @@ void LectorFila::Completa(MovimientoLeido& m, ClaveOrden& clave)
     if (renglon_ >= 0) clave.renglon = Numero(renglon_);
 }
 
-QVariant LectorFila::Valor(int c) const { return c >= 0 ? l_.Valor(c) : QVariant(); }
-Clase LectorFila::ClaseDe(int c) const { return c >= 0 ? l_.ClaseDe(c) : Clase::Nulo; }
+template <typename F>
+QVariant LectorFilaDe<F>::Valor(int c) const { return c >= 0 ? l_.Valor(c) : QVariant(); }
+template <typename F>
+Clase LectorFilaDe<F>::ClaseDe(int c) const { return c >= 0 ? l_.ClaseDe(c) : Clase::Nulo; }
 
-int LectorFila::Entero(int c) const
+template <typename F>
+int LectorFilaDe<F>::Entero(int c) const
 {
     switch (ClaseDe(c)) {
     case Clase::Entero: return int(l_.Entero(c));
@@ -119,7 +125,8 @@ int LectorFila::Entero(int c) const
     }
 }
 
-int64_t LectorFila::Numero(int c) const
+template <typename F>
+int64_t LectorFilaDe<F>::Numero(int c) const
 {
     switch (ClaseDe(c)) {
     case Clase::Entero: return l_.Entero(c);
@@ -128,7 +135,8 @@ int64_t LectorFila::Numero(int c) const
     }
 }
 
-Moneda LectorFila::Importe(int c) const
+template <typename F>
+Moneda LectorFilaDe<F>::Importe(int c) const
 {
     switch (ClaseDe(c)) {
     case Clase::Real: return MonedaDeReal(l_.Real(c)).value_or(Moneda());
@@ -138,7 +146,8 @@ Moneda LectorFila::Importe(int c) const
     }
 }
 
-QDate LectorFila::Fecha(int c, int64_t* clave) const
+template <typename F>
+QDate LectorFilaDe<F>::Fecha(int c, int64_t* clave) const
 {
     const Clase k = ClaseDe(c);
     if (k == Clase::Nulo) {
@@ -156,7 +165,8 @@ QDate LectorFila::Fecha(int c, int64_t* clave) const
     return LeeFecha(Valor(c));
 }
 
-QDateTime LectorFila::FechaHora(int c, int64_t* clave) const
+template <typename F>
+QDateTime LectorFilaDe<F>::FechaHora(int c, int64_t* clave) const
 {
     const QDate f = Fecha(c, clave);
     if (ClaseDe(c) != Clase::Texto) return LeeFechaHora(Valor(c));
@@ -168,7 +178,8 @@ QDateTime LectorFila::FechaHora(int c, int64_t* clave) const
 }
 
 // A text as NuloATexto gives it (trimmed), one copy of each.
-QString LectorFila::Texto(int c)
+template <typename F>
+QString LectorFilaDe<F>::Texto(int c)
 {
     if (ClaseDe(c) != Clase::Texto) return NuloATexto(Valor(c));
     const QByteArrayView b = l_.Bytes(c);
@@ -181,13 +192,15 @@ QString LectorFila::Texto(int c)
 }
 
 // A text's bytes as the driver decodes them, trimmed as NuloATexto trims.
-QString LectorFila::Decodifica(int c, QByteArrayView b) const
+template <typename F>
+QString LectorFilaDe<F>::Decodifica(int c, QByteArrayView b) const
 {
     return (Ascii(b, b.size()) ? QString::fromLatin1(b) : l_.Texto(c)).trimmed();
 }
 
 // A product's code as NuloATexto gives it, one copy of each; its number in idProducto_.
-QString LectorFila::Producto(int c)
+template <typename F>
+QString LectorFilaDe<F>::Producto(int c)
 {
     if (ClaseDe(c) != Clase::Texto) {
         const QString t = NuloATexto(Valor(c));
@@ -205,5 +218,8 @@ QString LectorFila::Producto(int c)
     idProducto_ = it->numero;
     return it->codigo;
 }
+
+template class LectorFilaDe<sql::LecturaDirecta>;
+template class LectorFilaDe<FilaCruda>;
 
 }  // namespace provexa

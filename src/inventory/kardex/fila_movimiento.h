@@ -31,7 +31,8 @@ public:
     const std::vector<QString>& Productos() const { return lista_; }
 
 private:
-    friend class LectorFila;
+    template <typename>
+    friend class LectorFilaDe;
     struct Producto {
         QString codigo;
         int64_t numero;
@@ -46,9 +47,11 @@ private:
 
 // Reads the movement columns a statement gives (by their names: kColumnasMovimiento and
 // Renglon) into a movement and its order key; columns the statement lacks are left as they are.
-class LectorFila {
+// From the statement's row (LecturaDirecta) or from a copy of it (FilaCruda), alike.
+template <typename Fuente>
+class LectorFilaDe {
 public:
-    LectorFila(const sql::LecturaDirecta& l, TextosLeidos& textos);
+    LectorFilaDe(const Fuente& l, TextosLeidos& textos);
 
     void Completa(MovimientoLeido& m, ClaveOrden& clave);
 
@@ -64,11 +67,12 @@ private:
     QString Producto(int c);
     QString Decodifica(int c, QByteArrayView b) const;
 
-    const sql::LecturaDirecta& l_;
+    const Fuente& l_;
     TextosLeidos& textos_;
     std::vector<int> ix_;
     int renglon_;
     int64_t idProducto_ = 0;
 };
+using LectorFila = LectorFilaDe<sql::LecturaDirecta>;
 
 }  // namespace provexa

@@ -1,9 +1,6 @@
 #include "inventory/kardex/hilo_plegado.h"
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
+#include "core/lotes_en_hilo.h"
 
 namespace provexa {
 
@@ -15,52 +12,7 @@ constexpr size_t kLotesEnEspera = 8;
 
 bool HiloPlegado::Ejecuta(bool enHilo, const Plegado& pliega, const Entrega& escribe)
 {
-    if (!enHilo) return pliega(escribe);
-
-    std::mutex mutex;
-    std::condition_variable cambio;
-    std::deque<Lote> cola;
-    bool plegadoTermino = false;  // the fold gave its last batch (or stopped)
-    bool escrituraParo = false;   // a write failed: the fold stops at its next batch
-    bool plegadoOk = false;
-
-    std::thread hilo([&] {
-        const bool ok = pliega([&](Lote&& lote) {
-            std::unique_lock<std::mutex> candado(mutex);
-            cambio.wait(candado, [&] { return cola.size() < kLotesEnEspera || escrituraParo; });
-            if (escrituraParo) return false;
-            cola.push_back(std::move(lote));
-            cambio.notify_all();
-            return true;
-        });
-        std::lock_guard<std::mutex> candado(mutex);
-        plegadoOk = ok;
-        plegadoTermino = true;
-        cambio.notify_all();
-    });
-
-    bool escrituraOk = true;
-    for (;;) {
-        Lote lote;
-        {
-            std::unique_lock<std::mutex> candado(mutex);
-            cambio.wait(candado, [&] { return !cola.empty() || plegadoTermino; });
-            // A fold that stopped fails the run: what waits need not be written.
-            if (cola.empty() || (plegadoTermino && !plegadoOk)) break;
-            lote = std::move(cola.front());
-            cola.pop_front();
-            cambio.notify_all();
-        }
-        if (!escribe(std::move(lote))) {
-            escrituraOk = false;
-            std::lock_guard<std::mutex> candado(mutex);
-            escrituraParo = true;
-            cambio.notify_all();
-            break;
-        }
-    }
-    hilo.join();
-    return plegadoOk && escrituraOk;
+    return LotesEnHilo<Lote>::Ejecuta(enHilo, LadoEnHilo::Produccion, kLotesEnEspera, pliega, escribe);
 }
 
 }  // namespace provexa

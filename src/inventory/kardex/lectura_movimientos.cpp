@@ -172,7 +172,8 @@ LecturaPartida LeePorPartes(sql::Conexion& con, int empresa, const QDate& inicio
     leidos.ReservaLineas(lineas);
     claves.Reserva(lineas);
     for (const DescriptorDocumentoStock* d : DescriptoresStock()) {
-        const LecturaPartida e = LeePartida(con, *d, empresa, inicio, productos, textos, leidos, claves);
+        const LecturaPartida e =
+            LeePartida(con, *d, empresa, inicio, productos, textos, leidos, claves, lineas >= kLineasEnHilo);
         if (e != LecturaPartida::Leida) return e;
     }
     QVariantList v;

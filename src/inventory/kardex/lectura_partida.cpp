@@ -1,7 +1,13 @@
 #include "inventory/kardex/lectura_partida.h"
 
+#include "core/lotes_en_hilo.h"
+#include "inventory/kardex/fila_cruda.h"
+
 #include <array>
+#include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace provexa {
 
@@ -9,16 +15,22 @@ namespace {
 
 using Clase = sql::LecturaDirecta::Clase;
 
+// Lines a batch carries to the thread that reads them, and batches waiting at most.
+constexpr size_t kLineasLote = 2000;
+constexpr size_t kLotesLineasEnEspera = 8;
+
 // A document's key after its company (at most three columns).
 struct LlaveDocumento {
     std::array<int64_t, 3> v{};
-    bool operator==(const LlaveDocumento&) const = default;
+    // Compared once a line: three whole numbers, not a call to compare their bytes.
+    bool operator==(const LlaveDocumento& o) const { return v[0] == o.v[0] && v[1] == o.v[1] && v[2] == o.v[2]; }
 };
 size_t qHash(const LlaveDocumento& k, size_t semilla = 0) { return qHashRange(k.v.begin(), k.v.end(), semilla); }
 
 // The key in the first columns of the row. The key columns hold whole numbers; any other value
 // would compare in the engine's join by rules this reading does not follow.
-bool LeeLlave(const sql::LecturaDirecta& l, int n, LlaveDocumento& k)
+template <typename Fuente>
+bool LeeLlave(const Fuente& l, int n, LlaveDocumento& k)
 {
     for (int i = 0; i < n; ++i) {
         if (l.ClaseDe(i) != Clase::Entero) return false;
@@ -46,6 +58,7 @@ bool LineaConocida(const QString& columna)
 }
 
 struct Cabecera {
+    LlaveDocumento llave;
     uint32_t numero;
     uint32_t documento;  // the number ClavesLectura gave its key
     ClaveOrden clave{};
@@ -72,7 +85,7 @@ std::optional<ProductosCorrida> LeeProductosCorrida(sql::Conexion& con)
 
 LecturaPartida LeePartida(sql::Conexion& con, const DescriptorDocumentoStock& d, int empresa, const QDate& inicio,
                           const QSet<QByteArray>& productos, TextosLeidos& textos, MovimientosCorrida& leidos,
-                          ClavesLectura& claves)
+                          ClavesLectura& claves, bool enHilo)
 {
     const int nLlave = int(d.llave.size()) - 1;
     if (d.lectura.columnas.empty() || nLlave < 1 || nLlave > 3) return LecturaPartida::NoSirve;
@@ -100,6 +113,7 @@ LecturaPartida LeePartida(sql::Conexion& con, const DescriptorDocumentoStock& d,
             if (!LeeLlave(l, nLlave, k)) return LecturaPartida::NoSirve;
             MovimientoLeido m;
             Cabecera c;
+            c.llave = k;
             lector.Completa(m, c.clave);
             c.almacen = m.almacen;
             c.mov = m.mov;
@@ -120,38 +134,87 @@ LecturaPartida LeePartida(sql::Conexion& con, const DescriptorDocumentoStock& d,
     if (!d.lectura.condicionLineas.isEmpty()) lineas += QStringLiteral(" AND ") + d.lectura.condicionLineas;
     sql::LecturaDirecta l(con, lineas);
     if (!l.Valida() || !l.Ejecuta({empresa})) return LecturaPartida::Fallo;
-    LectorFila lector(l, textos);
+    const QStringList columnas = l.Columnas();
+    const int nColumnas = int(columnas.size());
+    // The statement is read here, its rows copied a batch at a time; they are matched to their
+    // headers and read (on a thread of their own when there are many), which costs more than
+    // the engine's reading of them.
+    FilaCruda fila(columnas);
+    LectorFilaDe<FilaCruda> lector(fila, textos);
     MovimientoLeido linea;
     const int producto = nLlave;
-    // A document's lines lie together: the header of the line before is looked up once for all.
+    // A document's lines lie together, or, where they were written a line of each document at
+    // a time, the documents follow one another in the same order again and again: the header of
+    // the line before, then the one that followed it last time, are tried before the look-up by
+    // the key (a million look-ups cost more than reading the lines' amounts).
     std::optional<LlaveDocumento> anterior;
-    const uint32_t* cabecera = nullptr;
-    while (l.Siguiente()) {
-        LlaveDocumento k;
-        if (!LeeLlave(l, nLlave, k)) return LecturaPartida::NoSirve;
-        if (anterior != k) {
-            const auto it = porLlave.constFind(k);
-            cabecera = it == porLlave.constEnd() ? nullptr : &*it;
-            anterior = k;
+    // A key read twice (a look-up's join giving two rows) is the last header's, as the look-up
+    // gives it: then only the look-up says which.
+    const bool unicas = size_t(porLlave.size()) == cabeceras.size();
+    constexpr uint32_t kNinguna = std::numeric_limits<uint32_t>::max();
+    std::vector<uint32_t> siguiente(unicas ? cabeceras.size() : 0, kNinguna);
+    std::optional<uint32_t> cabecera;  // the header of the line before; none when not read
+    bool noSirve = false;
+    const auto empareja = [&](LoteCrudo&& lote) {
+        for (size_t i = 0; i < lote.Filas(); ++i) {
+            fila.Pon(lote, i);
+            LlaveDocumento k;
+            if (!LeeLlave(fila, nLlave, k)) {
+                noSirve = true;
+                return false;
+            }
+            if (anterior != k) {
+                const std::optional<uint32_t> previa = std::exchange(cabecera, std::nullopt);
+                const uint32_t supuesta = unicas && previa ? siguiente[*previa] : kNinguna;
+                if (supuesta != kNinguna && cabeceras[supuesta].llave == k) {
+                    cabecera = supuesta;
+                } else if (const auto it = porLlave.constFind(k); it != porLlave.constEnd()) {
+                    cabecera = *it;
+                    if (unicas && previa) siguiente[*previa] = *it;
+                }
+                anterior = k;
+            }
+            if (!cabecera) continue;
+            const Clase clase = fila.ClaseDe(producto);
+            if (clase == Clase::Nulo) continue;  // no product is Null
+            if (clase != Clase::Texto) {
+                noSirve = true;
+                return false;
+            }
+            const QByteArrayView b = fila.Bytes(producto);
+            if (!productos.contains(QByteArray::fromRawData(b.data(), b.size()))) continue;
+            const Cabecera& c = cabeceras[*cabecera];
+            // What the line does not give is its header's: of its key, all but the product and
+            // the line (the only key columns a line may give) are its document's.
+            linea.almacen = c.almacen;
+            linea.mov = c.mov;
+            ClaveOrden clave = c.clave;
+            lector.Completa(linea, clave);
+            clave.posicion = leidos.Agrega({c.numero, uint32_t(clave.producto), linea.almacen, linea.mov.cantidad,
+                                            linea.mov.costo, linea.mov.importe});
+            claves.Agrega(c.documento, clave);
         }
-        if (!cabecera) continue;
-        const Clase clase = l.ClaseDe(producto);
-        if (clase == Clase::Nulo) continue;  // no product is Null
-        if (clase != Clase::Texto) return LecturaPartida::NoSirve;
-        const QByteArrayView b = l.Bytes(producto);
-        if (!productos.contains(QByteArray::fromRawData(b.data(), b.size()))) continue;
-        const Cabecera& c = cabeceras[*cabecera];
-        // What the line does not give is its header's: of its key, all but the product and the
-        // line (the only key columns a line may give) are its document's.
-        linea.almacen = c.almacen;
-        linea.mov = c.mov;
-        ClaveOrden clave = c.clave;
-        lector.Completa(linea, clave);
-        clave.posicion = leidos.Agrega({c.numero, uint32_t(clave.producto), linea.almacen, linea.mov.cantidad,
-                                        linea.mov.costo, linea.mov.importe});
-        claves.Agrega(c.documento, clave);
-    }
-    return l.Fallo() ? LecturaPartida::Fallo : LecturaPartida::Leida;
+        return true;
+    };
+    bool fallo = false;
+    const auto lee = [&](const LotesEnHilo<LoteCrudo>::Entrega& entrega) {
+        LoteCrudo lote(nColumnas);
+        lote.Reserva(kLineasLote);
+        while (l.Siguiente()) {
+            lote.Captura(l);
+            if (lote.Filas() < kLineasLote) continue;
+            if (!entrega(std::exchange(lote, LoteCrudo(nColumnas)))) return false;
+            lote.Reserva(kLineasLote);
+        }
+        if (l.Fallo()) {
+            fallo = true;
+            return false;
+        }
+        return entrega(std::move(lote));
+    };
+    if (LotesEnHilo<LoteCrudo>::Ejecuta(enHilo, LadoEnHilo::Consumo, kLotesLineasEnEspera, lee, empareja))
+        return LecturaPartida::Leida;
+    return noSirve && !fallo ? LecturaPartida::NoSirve : LecturaPartida::Fallo;
 }
 
 }  // namespace provexa

@@ -34,10 +34,16 @@ struct ProductosCorrida {
 };
 std::optional<ProductosCorrida> LeeProductosCorrida(sql::Conexion& con);
 
+// A company of this many lines has them read on a thread of their own (LeePartida's `enHilo`):
+// fewer cost less read in turn than a thread costs to start.
+constexpr size_t kLineasEnHilo = 2000;
+
 // Adds the posted lines of kind `d` of the run's products dated from `inicio` (invalid: all)
-// to `leidos`, with their order keys to `claves`.
+// to `leidos`, with their order keys to `claves`. With `enHilo` the lines are matched to their
+// headers and read on a thread of their own while this one reads the statement; `textos`,
+// `leidos` and `claves` are not touched here meanwhile.
 LecturaPartida LeePartida(sql::Conexion& con, const DescriptorDocumentoStock& d, int empresa, const QDate& inicio,
                           const QSet<QByteArray>& productos, TextosLeidos& textos, MovimientosCorrida& leidos,
-                          ClavesLectura& claves);
+                          ClavesLectura& claves, bool enHilo);
 
 }  // namespace provexa

@@ -542,10 +542,11 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
     // carries the all-warehouse state it changed, and a number moved past it): the digests of
     // the stored rows would cost the server a statement and hardly ever find a warehouse's rows
     // alike. The replacing statement still leaves a row that holds the same values as it is.
+    // The rows' texts outlive the writer and its statements, which read them where they lie.
+    EscritorKardex::Calculo calculo;
     EscritorKardex kardex(r.con, r.empresa, true, escribe, !r.desdeFecha);
     QString noCabe;  // the product whose row would not fit its columns
     const auto pliega = [&](const HiloPlegado::Entrega& entrega) {
-        EscritorKardex::Calculo calculo;
         HiloPlegado::Lote lote;
         QString productoAvisado;
         for (size_t i = 0; i < leidos->Cuantos(); ++i) {

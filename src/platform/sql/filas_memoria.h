@@ -7,6 +7,7 @@
 // rows can only come from the program: the engine hands the bound rows only to this table, and
 // no SQL text can name them.
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <cstddef>
@@ -18,6 +19,23 @@ namespace provexa::sql {
 // The columns the table has (c0 ... c31); an origin gives as many as its statement reads.
 constexpr int kColumnasFilasMemoria = 32;
 
+// A text many rows carry, made ready once as the table gives it (right-trimmed as Conexion
+// binds a text; a null text is Null): a statement reads it where it lies, without a copy of
+// each row's.
+class TextoFijo {
+public:
+    explicit TextoFijo(const QString& texto);
+    const QString& Texto() const { return texto_; }
+
+private:
+    friend class ValorFila;
+    QString texto_;
+    QByteArray ascii_;             // the trimmed text, when all of it is ASCII
+    const ushort* utf16_;          // otherwise its characters
+    qsizetype largo_;              // and how many are kept
+    bool esAscii_;
+};
+
 // What a column of a row holds, as a statement's bound value of the same kind would.
 class ValorFila {
 public:
@@ -26,6 +44,8 @@ public:
     void Real(double v);
     // Right-trimmed as Conexion binds a text; a null text is Null.
     void Texto(const QString& v);
+    // The same, read where it lies: `v` stays as it is until the statement has run.
+    void Texto(const TextoFijo& v);
     void Nulo();
 
 private:

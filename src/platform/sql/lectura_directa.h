@@ -46,6 +46,16 @@ public:
     double Real(int i) const;
     // A text's UTF-8 bytes, valid until the next row or a Texto() of the same column.
     QByteArrayView Bytes(int i) const;
+    // The row's first `n` values at once, each by its kind, as ClaseDe, Entero, Real and Bytes
+    // give them: a reader that copies a million rows makes one call to the engine a value, not
+    // one for its kind and others for it. The bytes are valid as Bytes() gives them.
+    struct ValorDirecto {
+        Clase clase;
+        qint64 entero;         // a whole number's
+        double real;           // a double's
+        QByteArrayView bytes;  // a text's or a binary value's
+    };
+    void Valores(ValorDirecto* destino, int n) const;
     // A text as Qt's driver decodes it (the engine's own decoding: bytes that are no UTF-8,
     // as Latin-1 texts written by other tools, read as it reads them).
     QString Texto(int i) const;

@@ -113,6 +113,35 @@ QByteArrayView LecturaDirecta::Bytes(int i) const
     return QByteArrayView(t, sqlite3_column_bytes(st_, i));
 }
 
+void LecturaDirecta::Valores(ValorDirecto* destino, int n) const
+{
+    for (int i = 0; i < n; ++i) {
+        // The value as the row holds it: read on this thread, while the row stands.
+        sqlite3_value* v = sqlite3_column_value(st_, i);
+        ValorDirecto& r = destino[i];
+        r = {};
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            r.clase = Clase::Entero;
+            r.entero = sqlite3_value_int64(v);
+            break;
+        case SQLITE_FLOAT:
+            r.clase = Clase::Real;
+            r.real = sqlite3_value_double(v);
+            break;
+        case SQLITE_NULL: r.clase = Clase::Nulo; break;
+        case SQLITE_BLOB:
+            r.clase = Clase::Binario;
+            r.bytes = QByteArrayView(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+            break;
+        default:
+            r.clase = Clase::Texto;
+            r.bytes = QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+            break;
+        }
+    }
+}
+
 QString LecturaDirecta::Texto(int i) const
 {
     const auto* t = static_cast<const QChar*>(sqlite3_column_text16(st_, i));
