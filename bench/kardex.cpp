@@ -587,7 +587,7 @@ BENCHMARK(BM_RegeneraKardex1M)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_EjecutaRegeneracion1M)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RegeneraKardex1MSinFilas)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RegeneraKardex1MDesdeMitad)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ParesRegeneraVaciadaDesnuda)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_ParesRegeneraVaciadaDesnuda)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_EscrituraDesnudaTrasHistoria)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PosteaTrasHistoria1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PosteaTrasHistoria1Linea)->Unit(benchmark::kMillisecond)->Iterations(5);
