@@ -3,11 +3,14 @@
 // on a thread of its own: the side that gives them waits while a few wait already, the other
 // takes them as they come. Either side failing stops the other at its next batch.
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace provexa {
@@ -32,6 +35,7 @@ struct LotesEnHilo {
                         const Entrega& consume)
     {
         if (!enHilo) return produce(consume);
+        enEspera = std::max<size_t>(enEspera, 1);
 
         std::mutex mutex;
         std::condition_variable cambio;
@@ -40,45 +44,66 @@ struct LotesEnHilo {
         bool consumoParo = false;        // taking one failed: giving stops at its next batch
         bool produccionOk = false;
         bool consumoOk = true;
+        // What either side threw (memory run out over a million rows): the other side stops, and
+        // it is thrown again on the calling thread once both have.
+        std::exception_ptr error;
 
-        const std::function<void()> produccion = [&] {
-            const bool ok = produce([&](Lote&& lote) {
-                std::unique_lock<std::mutex> candado(mutex);
-                cambio.wait(candado, [&] { return cola.size() < enEspera || consumoParo; });
-                if (consumoParo) return false;
-                cola.push_back(std::move(lote));
-                cambio.notify_all();
-                return true;
-            });
+        const auto produccion = [&] {
+            bool ok = false;
+            try {
+                ok = produce([&](Lote&& lote) {
+                    std::unique_lock<std::mutex> candado(mutex);
+                    cambio.wait(candado, [&] { return cola.size() < enEspera || consumoParo; });
+                    if (consumoParo) return false;
+                    cola.push_back(std::move(lote));
+                    cambio.notify_all();
+                    return true;
+                });
+            } catch (...) {
+                std::lock_guard<std::mutex> candado(mutex);
+                if (!error) error = std::current_exception();
+            }
             std::lock_guard<std::mutex> candado(mutex);
             produccionOk = ok;
             produccionTermino = true;
             cambio.notify_all();
         };
-        const std::function<void()> consumo = [&] {
-            for (;;) {
-                Lote lote;
-                {
-                    std::unique_lock<std::mutex> candado(mutex);
-                    cambio.wait(candado, [&] { return !cola.empty() || produccionTermino; });
-                    // Giving that stopped fails the run: what waits need not be taken.
-                    if (cola.empty() || (produccionTermino && !produccionOk)) break;
-                    lote = std::move(cola.front());
-                    cola.pop_front();
-                    cambio.notify_all();
+        const auto consumo = [&] {
+            try {
+                for (;;) {
+                    Lote lote;
+                    {
+                        std::unique_lock<std::mutex> candado(mutex);
+                        cambio.wait(candado, [&] { return !cola.empty() || produccionTermino; });
+                        // Giving that stopped fails the run: what waits need not be taken.
+                        if (cola.empty() || (produccionTermino && !produccionOk)) return;
+                        lote = std::move(cola.front());
+                        cola.pop_front();
+                        cambio.notify_all();
+                    }
+                    if (!consume(std::move(lote))) break;
                 }
-                if (!consume(std::move(lote))) {
-                    std::lock_guard<std::mutex> candado(mutex);
-                    consumoOk = false;
-                    consumoParo = true;
-                    cambio.notify_all();
-                    break;
-                }
+            } catch (...) {
+                std::lock_guard<std::mutex> candado(mutex);
+                if (!error) error = std::current_exception();
             }
+            std::lock_guard<std::mutex> candado(mutex);
+            consumoOk = false;
+            consumoParo = true;
+            cambio.notify_all();
         };
-        std::thread hilo(lado == LadoEnHilo::Produccion ? produccion : consumo);
-        (lado == LadoEnHilo::Produccion ? consumo : produccion)();
+        std::thread hilo;
+        try {
+            if (lado == LadoEnHilo::Produccion) hilo = std::thread(produccion);
+            else hilo = std::thread(consumo);
+        } catch (const std::system_error&) {
+            // No thread to be had: each batch is taken as it is given.
+            return produce(consume);
+        }
+        if (lado == LadoEnHilo::Produccion) consumo();
+        else produccion();
         hilo.join();
+        if (error) std::rethrow_exception(error);
         return produccionOk && consumoOk;
     }
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -77,6 +78,34 @@ TEST(LotesEnHilo, UnLadoQueFallaDetieneAlOtro)
             const Corrida falla = Corre(enHilo, lado, 100000, 50, -1);
             EXPECT_FALSE(falla.ok);
             EXPECT_LE(falla.tomados.size(), 50u);
+        }
+}
+
+TEST(LotesEnHilo, LoQueUnLadoLanzaSeLanzaEnElHiloQueLlamaYDetieneAlOtro)
+{
+    for (const LadoEnHilo lado : {LadoEnHilo::Produccion, LadoEnHilo::Consumo})
+        for (const bool daLanza : {true, false}) {
+            SCOPED_TRACE(std::string(lado == LadoEnHilo::Produccion ? "produccion" : "consumo") +
+                         (daLanza ? ", lanza quien da" : ", lanza quien toma"));
+            int dados = 0;
+            const auto corre = [&] {
+                return Lotes::Ejecuta(
+                    true, lado, 4,
+                    [&](const Lotes::Entrega& entrega) {
+                        for (int i = 0; i < 100000; ++i) {
+                            if (daLanza && i == 10) throw std::runtime_error("sin memoria");
+                            ++dados;
+                            if (!entrega(int(i))) return false;
+                        }
+                        return true;
+                    },
+                    [&](int&& lote) {
+                        if (!daLanza && lote == 10) throw std::runtime_error("sin memoria");
+                        return true;
+                    });
+            };
+            EXPECT_THROW(corre(), std::runtime_error);
+            EXPECT_LT(dados, 100);
         }
 }
 

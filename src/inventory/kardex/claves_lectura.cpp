@@ -63,6 +63,7 @@ std::vector<uint32_t> ClavesLectura::Ordena(const std::vector<QString>& producto
     porProducto.resize(filas_.size());
     std::vector<size_t> siguiente(desde.begin(), desde.end() - 1);
     for (const Fila& f : filas_) porProducto[siguiente[f.producto]++] = f;
+    std::vector<Fila>().swap(filas_);  // a million keys need not be held twice while they sort
     for (size_t p = 0; p < productos.size(); ++p)
         std::sort(porProducto.begin() + std::ptrdiff_t(desde[p]), porProducto.begin() + std::ptrdiff_t(desde[p + 1]));
     std::vector<uint32_t> orden;

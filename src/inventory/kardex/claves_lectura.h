@@ -28,7 +28,7 @@ public:
     void Limpia();
     // The positions in the order the whole keys give: products by their codes (`productos`,
     // by the numbers TextosLeidos gave them), then date to folio, line, and the position last,
-    // so rows alike keep the order they were read in.
+    // so rows alike keep the order they were read in. The rows' keys go with it.
     std::vector<uint32_t> Ordena(const std::vector<QString>& productos);
 
 private:

@@ -32,8 +32,15 @@ void LoteCrudo::Captura(const sql::LecturaDirecta& l)
             bytes_.append(d.bytes);
             // The bytes first: the driver's decoding may change the bytes the engine holds.
             if (v.clase == Clase::Texto && !Ascii(d.bytes)) {
-                v.texto = int32_t(textos_.size());
-                textos_.push_back(l.Texto(i));
+                // Decoded once a batch: a document's lines repeat their texts.
+                const auto visto = decodificados_.constFind(QByteArray::fromRawData(d.bytes.data(), d.bytes.size()));
+                if (visto != decodificados_.constEnd()) {
+                    v.texto = *visto;
+                } else {
+                    v.texto = int32_t(textos_.size());
+                    decodificados_.insert(d.bytes.toByteArray(), v.texto);
+                    textos_.push_back(l.Texto(i));
+                }
             }
             break;
         }

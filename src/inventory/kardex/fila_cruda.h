@@ -5,6 +5,7 @@
 // connection reads on.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -41,6 +42,7 @@ private:
     std::vector<Valor> valores_;
     QByteArray bytes_;
     std::vector<QString> textos_;
+    QHash<QByteArray, int32_t> decodificados_;  // each text of textos_ by its bytes
 };
 
 // One row of a batch, read as LecturaDirecta reads the row it stands on. Each value is read by

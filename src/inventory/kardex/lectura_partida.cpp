@@ -214,6 +214,9 @@ LecturaPartida LeePartida(sql::Conexion& con, const DescriptorDocumentoStock& d,
     };
     if (LotesEnHilo<LoteCrudo>::Ejecuta(enHilo, LadoEnHilo::Consumo, kLotesLineasEnEspera, lee, empareja))
         return LecturaPartida::Leida;
+    // A line read apart is found not to serve a few batches after the statement read it: a
+    // statement that failed meanwhile fails the run, as it would have failed the joined reading.
+
     return noSirve && !fallo ? LecturaPartida::NoSirve : LecturaPartida::Fallo;
 }
 

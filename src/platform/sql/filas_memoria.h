@@ -30,9 +30,8 @@ public:
 private:
     friend class ValorFila;
     QString texto_;
-    QByteArray ascii_;             // the trimmed text, when all of it is ASCII
-    const ushort* utf16_;          // otherwise its characters
-    qsizetype largo_;              // and how many are kept
+    QByteArray ascii_;  // the trimmed text, when all of it is ASCII
+    qsizetype largo_;   // how many characters are kept
     bool esAscii_;
 };
 

@@ -157,15 +157,14 @@ TextoFijo::TextoFijo(const QString& texto) : texto_(texto)
     ascii_.resize(largo_);
     esAscii_ = CopiaAscii(t, ascii_.data());
     if (!esAscii_) ascii_.clear();
-    // Made here, where the text was: the characters a statement reads later stay as they are.
-    utf16_ = texto_.isNull() ? nullptr : texto_.utf16();
 }
 
 void ValorFila::Texto(const TextoFijo& v)
 {
     if (v.texto_.isNull()) return Nulo();
     if (v.esAscii_) return sqlite3_result_text(contexto_, v.ascii_.constData(), int(v.largo_), SQLITE_STATIC);
-    sqlite3_result_text16(contexto_, v.utf16_, int(v.largo_) * 2, SQLITE_STATIC);
+    // The characters as they lie (the text never changes): their count is given, so no end mark.
+    sqlite3_result_text16(contexto_, v.texto_.constData(), int(v.largo_) * 2, SQLITE_STATIC);
 }
 
 bool RegistraFilasMemoria(sqlite3* db)
