@@ -47,6 +47,11 @@ struct LotesEnHilo {
         // What either side threw (memory run out over a million rows): the other side stops, and
         // it is thrown again on the calling thread once both have.
         std::exception_ptr error;
+        // Called while handling what a side threw: the first thrown is the one kept.
+        const auto guardaError = [&] {
+            std::lock_guard<std::mutex> candado(mutex);
+            if (!error) error = std::current_exception();
+        };
 
         const auto produccion = [&] {
             bool ok = false;
@@ -60,8 +65,7 @@ struct LotesEnHilo {
                     return true;
                 });
             } catch (...) {
-                std::lock_guard<std::mutex> candado(mutex);
-                if (!error) error = std::current_exception();
+                guardaError();
             }
             std::lock_guard<std::mutex> candado(mutex);
             produccionOk = ok;
@@ -84,8 +88,7 @@ struct LotesEnHilo {
                     if (!consume(std::move(lote))) break;
                 }
             } catch (...) {
-                std::lock_guard<std::mutex> candado(mutex);
-                if (!error) error = std::current_exception();
+                guardaError();
             }
             std::lock_guard<std::mutex> candado(mutex);
             consumoOk = false;

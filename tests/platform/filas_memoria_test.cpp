@@ -35,8 +35,7 @@ public:
         const FilaPrueba& f = filas_[fila];
         if (columna == 0) return v.Entero(f.entero);
         if (columna == 1) return v.Real(f.real);
-        if (columna == 2) return v.Texto(f.texto);
-        if (columna == 4) return v.Texto(fijos_[fila]);  // the same text, made ready once
+        if (columna == 2) return v.Texto(fijos_[fila]);  // made ready once, read where it lies
         v.Nulo();
     }
 
@@ -52,7 +51,7 @@ protected:
         PruebaConMotor::SetUp();
         if (IsSkipped()) return;
         if (EsPostgres()) GTEST_SKIP() << "una tabla de SQLite";
-        Ejecuta(QStringLiteral("CREATE TABLE desde_memoria (a INT, b NUMERIC(18,4), c VARCHAR(20), d INT, e VARCHAR(20)); "
+        Ejecuta(QStringLiteral("CREATE TABLE desde_memoria (a INT, b NUMERIC(18,4), c VARCHAR(20), d INT); "
                                "CREATE TABLE vinculadas (a INT, b NUMERIC(18,4), c VARCHAR(20), d INT)"));
     }
     QStringList Filas(const QString& tabla)
@@ -74,8 +73,8 @@ TEST_P(FilasMemoria, SeGuardanComoLosMismosValoresVinculados)
     const std::vector<FilaPrueba> filas{
         {1, 2.5, QStringLiteral("uno  ")}, {-7, 0.0001, QStringLiteral("Peña")}, {0, -3, QString()}, {9, 1e13, QString("")}};
     const Origen origen(filas);
-    SentenciaRepetida memoria(*con, QStringLiteral("INSERT INTO desde_memoria (a, b, c, d, e) SELECT c0, c1, c2, c3, c4 "
-                                                   "FROM filas_memoria WHERE origen = ?"));
+    SentenciaRepetida memoria(*con, QStringLiteral("INSERT INTO desde_memoria (a, b, c, d) SELECT c0, c1, c2, c3 FROM "
+                                                   "filas_memoria WHERE origen = ?"));
     ASSERT_TRUE(memoria.Directa());
     ASSERT_TRUE(memoria.VinculaFilas(1, origen));
     EXPECT_EQ(memoria.EjecutaVinculados(), 4);
@@ -88,10 +87,11 @@ TEST_P(FilasMemoria, SeGuardanComoLosMismosValoresVinculados)
     EXPECT_EQ(Filas(QStringLiteral("desde_memoria")), Filas(QStringLiteral("vinculadas")));
     EXPECT_EQ(Filas(QStringLiteral("desde_memoria")).at(0), QStringLiteral("integer|1|real|2.5|text|uno|null"));
     EXPECT_EQ(Filas(QStringLiteral("desde_memoria")).at(2), QStringLiteral("integer|0|integer|-3|null||null"));
-    // A text made ready once is stored as the same text given row by row: trimmed, in the
-    // database's encoding, Null when null and empty when empty.
-    const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM desde_memoria WHERE typeof(c) = typeof(e) AND "
-                                                "(c IS e) AND (c IS NULL OR hex(c) = hex(e))"));
+    // A text made ready once is stored as the same text bound row by row: trimmed, in the
+    // database's encoding byte for byte, Null when null and empty when empty.
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM desde_memoria M JOIN vinculadas V ON V.rowid = "
+                                                "M.rowid WHERE typeof(M.c) = typeof(V.c) AND (M.c IS V.c) AND "
+                                                "(M.c IS NULL OR hex(M.c) = hex(V.c))"));
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->Campo(0).toInt(), int(filas.size()));
 }

@@ -28,7 +28,7 @@ public:
     struct FilaKardex {
         const sql::TextoFijo* producto;
         int almacen, consecutivo, forClave, folio, tipo, tesClave, todClave, secuencia;
-        const sql::TextoFijo *fecha, *observacion, *vendidoA, *momento;  // momento null: Null
+        const sql::TextoFijo *fecha, *observacion, *vendidoA, *momento;  // a moment's null text: Null
         Moneda cantidad, importe, costo, existencia;
         EstadoKardex almacenes;
     };

@@ -41,9 +41,8 @@ public:
     explicit ValorFila(sqlite3_context* contexto) : contexto_(contexto) {}
     void Entero(qint64 v);
     void Real(double v);
-    // Right-trimmed as Conexion binds a text; a null text is Null.
-    void Texto(const QString& v);
-    // The same, read where it lies: `v` stays as it is until the statement has run.
+    // Right-trimmed as Conexion binds a text; a null text is Null. Read where it lies: `v`
+    // stays as it is until the statement has run.
     void Texto(const TextoFijo& v);
     void Nulo();
 

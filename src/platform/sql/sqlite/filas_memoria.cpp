@@ -139,19 +139,9 @@ void ValorFila::Real(double v) { sqlite3_result_double(contexto_, v); }
 
 void ValorFila::Nulo() { sqlite3_result_null(contexto_); }
 
-void ValorFila::Texto(const QString& v)
-{
-    if (v.isNull()) return Nulo();
-    const QStringView t = ClaveBD(QStringView(v));
-    // An ASCII text in the database's own encoding, as VinculaTextoSQLite binds it.
-    char propio[256];
-    if (t.size() <= qsizetype(sizeof propio) && CopiaAscii(t, propio))
-        return sqlite3_result_text(contexto_, propio, int(t.size()), SQLITE_TRANSIENT);
-    sqlite3_result_text16(contexto_, t.utf16(), int(t.size()) * 2, SQLITE_TRANSIENT);
-}
-
 TextoFijo::TextoFijo(const QString& texto) : texto_(texto)
 {
+    // An ASCII text in the database's own encoding, as VinculaTextoSQLite binds it.
     const QStringView t = ClaveBD(QStringView(texto_));
     largo_ = t.size();
     ascii_.resize(largo_);
